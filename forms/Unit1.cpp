@@ -1,0 +1,17 @@
+#include "forms/Unit1.h"
+
+#include "forms/Unit2.h"
+#include "platform/controls/application.h"
+
+using namespace platform;
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1(TComponent* Owner) : TForm(Owner) {}
+
+void TForm1::Button1Click(TObject* /*Sender*/)
+{
+    TForm2* form = new TForm2(Application);
+    form->ShowModal();
+    delete form;
+}

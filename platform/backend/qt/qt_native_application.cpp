@@ -1,0 +1,243 @@
+// NativeApplication on Qt Widgets: owns the QApplication and runs nested QEventLoops.
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QBuffer>
+#include <QEventLoop>
+#include <QIcon>
+#include <QImageReader>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QScreen>
+#include <clocale>
+#include <cstdint>
+#include <exception>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "platform/controls/native_application.h"
+#include "platform/rtl/exception.h"
+
+namespace platform {
+
+namespace {
+
+QString to_qstring(const AnsiString& text)
+{
+    const std::u16string utf16 = text.to_utf16();
+    return QString::fromUtf16(utf16.data(), static_cast<qsizetype>(utf16.size()));
+}
+
+// One run_until's condition, checked before every event Qt delivers to any object (so after
+// the one before it) and whenever the event dispatcher is about to wait (so after the last
+// one). Loops nest: an outer watch keeps checking while an inner loop runs, and if its
+// condition comes true there it quits its loop, which returns once the inner one has.
+// Checking runs inside Qt's dispatch, so an exception from the condition is kept and
+// rethrown by run_until after the loop has returned, outside Qt's frames.
+class LoopWatch final : public QObject {
+public:
+    LoopWatch(QEventLoop& loop, const std::function<bool()>& done) : loop_(loop), done_(done)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+            connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { check(); });
+        }
+    }
+
+    std::exception_ptr error() const { return error_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent*) override
+    {
+        check();
+        return false;
+    }
+
+private:
+    void check() noexcept
+    {
+        if (finished_ || checking_) {
+            return;
+        }
+        checking_ = true;
+        try {
+            finished_ = done_();
+        } catch (...) {
+            error_ = std::current_exception();
+            finished_ = true;
+        }
+        checking_ = false;
+        if (finished_) {
+            loop_.quit();
+        }
+    }
+
+    QEventLoop& loop_;
+    const std::function<bool()>& done_;
+    std::exception_ptr error_;
+    bool finished_ = false;
+    bool checking_ = false;  // the condition itself caused an event
+};
+
+class QtNativeApplication final : public NativeApplication {
+public:
+    explicit QtNativeApplication(const std::string& program_name)
+        : program_name_(program_name.empty() ? std::string("program") : program_name)
+    {
+        argv_[0] = program_name_.data();
+        argv_[1] = nullptr;
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+        // Qt set the whole C locale from the environment; numbers written and parsed by the
+        // C library (printf, strtod) must keep their '.' whatever the user's language.
+        std::setlocale(LC_NUMERIC, "C");
+        // Forms are hidden, never closed, and the controls decide when the program ends.
+        QApplication::setQuitOnLastWindowClosed(false);
+        waker_ = std::make_unique<QObject>();
+    }
+
+    // Windows destroyed earlier left their widgets for deferred deletion; they go now,
+    // while Qt still can delete them.
+    ~QtNativeApplication() override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        waker_.reset();
+        app_.reset();
+    }
+
+    void run_until(const std::function<bool()>& done) override
+    {
+        if (done()) {
+            return;
+        }
+        QEventLoop loop;
+        LoopWatch watch(loop, done);
+        loop.exec();
+        if (watch.error()) {
+            std::rethrow_exception(watch.error());
+        }
+    }
+
+    // Any event will do: the watches check before every event. Safe from any thread.
+    void wake() override { QCoreApplication::postEvent(waker_.get(), new QEvent(QEvent::User)); }
+
+    void show_error(const AnsiString& title, const AnsiString& message) override
+    {
+        QMessageBox box(QMessageBox::Critical, to_qstring(title), to_qstring(message),
+                        QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
+
+    void set_window_icon(const std::string& icon_file) override
+    {
+        if (!QImageReader::supportedImageFormats().contains("ico")) {
+            throw Exception(AnsiString(
+                "window icon: Qt has no reader for .ico files (its imageformats plugin is "
+                "not installed)"));
+        }
+        QByteArray bytes(icon_file.data(), static_cast<qsizetype>(icon_file.size()));
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "ico");
+        QIcon icon;
+        const int count = reader.imageCount();
+        for (int i = 0; i < count; ++i) {
+            if (reader.jumpToImage(i)) {
+                const QImage image = reader.read();
+                if (!image.isNull()) {
+                    icon.addPixmap(QPixmap::fromImage(image));
+                }
+            }
+        }
+        if (icon.isNull()) {
+            throw Exception(AnsiString("window icon: the " + std::to_string(icon_file.size()) +
+                                       " bytes hold no image Qt can read as an icon (" +
+                                       reader.errorString().toStdString() + ")"));
+        }
+        QApplication::setWindowIcon(icon);
+    }
+
+    // Each index is answered by the palette role drawn for the same purpose; an index with
+    // no meaning gives black.
+    std::uint32_t system_color(int index) const override
+    {
+        struct Entry {
+            QPalette::ColorGroup group;
+            QPalette::ColorRole role;
+        };
+        constexpr auto active = QPalette::Active;
+        constexpr auto inactive = QPalette::Inactive;
+        constexpr auto disabled = QPalette::Disabled;
+        static constexpr Entry entries[] = {
+            {active, QPalette::Mid},                 //  0 scroll bar
+            {active, QPalette::Dark},                //  1 desktop
+            {active, QPalette::Highlight},           //  2 active caption
+            {inactive, QPalette::Highlight},         //  3 inactive caption
+            {active, QPalette::Window},              //  4 menu
+            {active, QPalette::Base},                //  5 window
+            {active, QPalette::Shadow},              //  6 window frame
+            {active, QPalette::WindowText},          //  7 menu text
+            {active, QPalette::Text},                //  8 window text
+            {active, QPalette::HighlightedText},     //  9 caption text
+            {active, QPalette::Window},              // 10 active border
+            {inactive, QPalette::Window},            // 11 inactive border
+            {active, QPalette::Mid},                 // 12 application workspace
+            {active, QPalette::Highlight},           // 13 highlight
+            {active, QPalette::HighlightedText},     // 14 highlighted text
+            {active, QPalette::Button},              // 15 button face
+            {active, QPalette::Dark},                // 16 button shadow
+            {disabled, QPalette::WindowText},        // 17 grey text
+            {active, QPalette::ButtonText},          // 18 button text
+            {inactive, QPalette::HighlightedText},   // 19 inactive caption text
+            {active, QPalette::Light},               // 20 button highlight
+            {active, QPalette::Shadow},              // 21 3-D dark shadow
+            {active, QPalette::Midlight},            // 22 3-D light
+            {active, QPalette::ToolTipText},         // 23 tooltip text
+            {active, QPalette::ToolTipBase},         // 24 tooltip background
+            {active, QPalette::Window},              // 25 (unused)
+            {active, QPalette::Link},                // 26 hot-tracked item
+            {active, QPalette::Highlight},           // 27 active caption gradient
+            {inactive, QPalette::Highlight},         // 28 inactive caption gradient
+            {active, QPalette::Highlight},           // 29 highlighted menu item
+            {active, QPalette::Window},              // 30 menu bar
+        };
+        if (index < 0 || index >= static_cast<int>(std::size(entries))) {
+            return 0;
+        }
+        const Entry& entry = entries[index];
+        const QColor color = QApplication::palette().color(entry.group, entry.role);
+        return static_cast<std::uint32_t>(color.red()) |
+               static_cast<std::uint32_t>(color.green()) << 8 |
+               static_cast<std::uint32_t>(color.blue()) << 16;
+    }
+
+    int screen_pixels_per_inch() const override
+    {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? qRound(screen->logicalDotsPerInchX()) : 96;
+    }
+
+private:
+    // QApplication keeps argc and argv for its lifetime, so they live here, before it.
+    std::string program_name_;
+    int argc_ = 1;
+    char* argv_[2] = {};
+    std::unique_ptr<QApplication> app_;
+    std::unique_ptr<QObject> waker_;
+};
+
+}  // namespace
+
+std::unique_ptr<NativeApplication> NativeApplication::create(const std::string& program_name)
+{
+    if (QCoreApplication::instance()) {
+        throw Exception(AnsiString("native application: one exists already"));
+    }
+    // Without a display QApplication aborts the process; this way the caller hears why.
+    if (std::string problem = display_problem(); !problem.empty()) {
+        throw Exception(AnsiString(std::move(problem)));
+    }
+    return std::make_unique<QtNativeApplication>(program_name);
+}
+
+}  // namespace platform

@@ -1,0 +1,520 @@
+// NativeWindow on Qt Widgets: a plain top-level QWidget for a form, QPushButton and QLabel
+// for its children.
+#include "platform/backend/qt/qt_native_window.h"
+
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QWindow>
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "platform/backend/qt/qt_callback_guard.h"
+#include "platform/rtl/exception.h"
+
+namespace platform {
+
+namespace qt {
+namespace {
+
+QString to_qstring(const AnsiString& text)
+{
+    const std::u16string utf16 = text.to_utf16();
+    return QString::fromUtf16(utf16.data(), static_cast<qsizetype>(utf16.size()));
+}
+
+std::string to_utf8(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
+
+QColor to_qcolor(NativeColor color)
+{
+    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                  static_cast<int>((color >> 16) & 0xFF));
+}
+
+// A face the system lacks ("MS Sans Serif" on Linux) becomes the system's sans-serif at the
+// same size. Font merging stays on, so characters the chosen face has no glyph for (Chinese
+// in a Latin face) are drawn from whatever installed face has them.
+QFont to_qfont(const NativeFont& font)
+{
+    QFont result;
+    const QString face = QString::fromUtf8(font.face.data(), static_cast<qsizetype>(font.face.size()));
+    if (!face.isEmpty() && QFontDatabase::hasFamily(face)) {
+        result.setFamily(face);
+    } else {
+        result.setFamily(QStringLiteral("sans-serif"));
+        result.setStyleHint(QFont::SansSerif);
+    }
+    result.setPixelSize(std::max(1, font.pixel_height));
+    result.setBold(font.bold);
+    result.setItalic(font.italic);
+    result.setUnderline(font.underline);
+    result.setStrikeOut(font.strike_out);
+    return result;
+}
+
+NativeRect to_native(const QRect& rect)
+{
+    return {rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
+// The form. Its bounds are the outer rectangle, frame included, but Qt places a top-level
+// widget by its client area and learns the frame only once the window manager has framed the
+// window (on X11, _NET_FRAME_EXTENTS). So the widget keeps the outer rectangle it was asked
+// for, and whenever the frame turns out different from the one the client area was computed
+// with, computes the client area again and tells the control.
+class FormWidget final : public QWidget {
+public:
+    explicit FormWidget(NativeWindowEvents& events) : QWidget(nullptr, Qt::Window), events_(&events)
+    {
+        setAutoFillBackground(true);
+    }
+
+    // Called when the owning NativeWindow goes; the widget may outlive it until Qt deletes it.
+    void detach() { events_ = nullptr; }
+
+    void set_outer(const NativeRect& outer)
+    {
+        outer_ = outer;
+        fitted_ = frame_margins();
+        fit();
+    }
+
+    NativeRect outer() const
+    {
+        if (!isVisible()) {
+            return outer_;
+        }
+        return to_native(geometry().marginsAdded(frame_margins()));
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        switch (event->type()) {
+            case QEvent::Show:
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::WindowStateChange:
+                call_from_toolkit("form geometry event", [this] { check_frame(); });
+                break;
+            default:
+                break;
+        }
+        return QWidget::event(event);
+    }
+
+    // The frame's close button and Alt+F4 only ask; the control decides. A disabled form
+    // takes no input, and its frame's buttons are input too.
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore();
+        call_from_toolkit("form close request", [this] {
+            if (events_ && isEnabled()) {
+                events_->native_close_requested();
+            }
+        });
+    }
+
+    // The frame can arrive without moving the client area (the window manager puts it around
+    // a client placed with static gravity), so no Move event need follow. Its traces in the
+    // X event stream are watched instead; Qt sees them after this, so the check waits until
+    // Qt has taken them in.
+    bool nativeEvent(const QByteArray& type, void* message, qintptr* result) override
+    {
+        if (type == "xcb_generic_event_t") {
+            const auto* xcb_event = static_cast<const xcb_generic_event_t*>(message);
+            switch (xcb_event->response_type & ~0x80) {
+                case XCB_REPARENT_NOTIFY:
+                case XCB_CONFIGURE_NOTIFY:
+                case XCB_PROPERTY_NOTIFY:
+                    call_from_toolkit("form frame watch", [this] { check_frame_soon(); });
+                    break;
+                default:
+                    break;
+            }
+        }
+        return QWidget::nativeEvent(type, message, result);
+    }
+
+private:
+    QMargins frame_margins() const
+    {
+        const QWindow* window = windowHandle();
+        return window ? window->frameMargins() : QMargins();
+    }
+
+    void fit()
+    {
+        const int width = std::max(1, outer_.width - fitted_.left() - fitted_.right());
+        const int height = std::max(1, outer_.height - fitted_.top() - fitted_.bottom());
+        setGeometry(outer_.left + fitted_.left(), outer_.top + fitted_.top(), width, height);
+    }
+
+    void check_frame()
+    {
+        const QMargins margins = frame_margins();
+        if (margins == fitted_) {
+            return;
+        }
+        fitted_ = margins;
+        // Maximised or full screen, the window manager owns the geometry.
+        if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
+            fit();
+        }
+        if (events_) {
+            events_->native_frame_changed();
+        }
+    }
+
+    void check_frame_soon()
+    {
+        if (check_pending_) {
+            return;
+        }
+        check_pending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                check_pending_ = false;
+                call_from_toolkit("form frame check", [this] { check_frame(); });
+            },
+            Qt::QueuedConnection);
+    }
+
+    NativeWindowEvents* events_;
+    NativeRect outer_;
+    QMargins fitted_;  // the frame the client area was last computed with
+    bool check_pending_ = false;
+};
+
+// A push button clicks on a mouse click, on Space (QAbstractButton's own handling) and on
+// Enter or Return while it has the focus. QPushButton takes Enter only as a default or
+// auto-default button, which also lets a dialog's Enter reach a button without focus;
+// both are off, and Enter is handled here instead, once a key press.
+class ButtonWidget final : public QPushButton {
+public:
+    ButtonWidget(QWidget* parent, NativeWindowEvents& events) : QPushButton(parent), events_(&events)
+    {
+        setAutoDefault(false);
+        setDefault(false);
+        setFocusPolicy(Qt::StrongFocus);
+        connect(this, &QAbstractButton::clicked, this, [this] {
+            call_from_toolkit("button click", [this] {
+                if (events_) {
+                    events_->native_clicked();
+                }
+            });
+        });
+    }
+
+    void detach() { events_ = nullptr; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            event->accept();
+            if (!event->isAutoRepeat()) {
+                click();
+            }
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+
+    void keyReleaseEvent(QKeyEvent* event) override
+    {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            event->accept();
+            return;
+        }
+        QPushButton::keyReleaseEvent(event);
+    }
+
+private:
+    NativeWindowEvents* events_;
+};
+
+// Static text: shown as it is, on one line, from the top-left corner, over the parent's
+// background; never the target of focus or mouse input (clicks go to what is behind it).
+std::unique_ptr<QLabel> make_label(QWidget* parent)
+{
+    auto label = std::make_unique<QLabel>(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    label->setWordWrap(false);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setIndent(0);
+    label->setMargin(0);
+    label->setContentsMargins(0, 0, 0, 0);
+    label->setFocusPolicy(Qt::NoFocus);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setAutoFillBackground(false);
+    return label;
+}
+
+class QtNativeWindow final : public NativeWindow {
+public:
+    QtNativeWindow(Kind kind, std::unique_ptr<QWidget> widget) : kind_(kind), widget_(widget.release())
+    {
+        if (kind_ != Kind::TopLevel) {
+            // A child of a widget not yet shown would otherwise appear along with it.
+            widget_->hide();
+        }
+    }
+
+    // The widget is hidden and cut off from the control at once but deleted later: this may
+    // run inside one of its own event handlers (a button whose click closes the form), and
+    // Qt must not find the widget gone when that handler returns. The application flushes
+    // pending deletions before it goes. If the parent widget went first, Qt deleted this one
+    // with it and the QPointer is null.
+    ~QtNativeWindow() override
+    {
+        if (!widget_) {
+            return;
+        }
+        if (auto* form = dynamic_cast<FormWidget*>(widget_.data())) {
+            form->detach();
+        } else if (auto* button = dynamic_cast<ButtonWidget*>(widget_.data())) {
+            button->detach();
+        }
+        widget_->hide();
+        if (QCoreApplication::instance()) {
+            widget_->deleteLater();
+        } else {
+            delete widget_.data();
+        }
+    }
+
+    QWidget* widget() const { return widget_.data(); }
+
+    void set_bounds(const NativeRect& bounds) override
+    {
+        if (!widget_) {
+            return;
+        }
+        if (auto* form = dynamic_cast<FormWidget*>(widget_.data())) {
+            form->set_outer(bounds);
+        } else {
+            widget_->setGeometry(bounds.left, bounds.top, std::max(0, bounds.width),
+                                 std::max(0, bounds.height));
+        }
+    }
+
+    NativeRect bounds() const override
+    {
+        if (!widget_) {
+            return {};
+        }
+        if (auto* form = dynamic_cast<const FormWidget*>(widget_.data())) {
+            return form->outer();
+        }
+        return to_native(widget_->geometry());
+    }
+
+    NativeRect client_rect() const override
+    {
+        return widget_ ? NativeRect{0, 0, widget_->width(), widget_->height()} : NativeRect{};
+    }
+
+    void set_text(const AnsiString& text) override
+    {
+        if (!widget_) {
+            return;
+        }
+        const QString qtext = to_qstring(text);
+        switch (kind_) {
+            case Kind::TopLevel:
+                widget_->setWindowTitle(qtext);
+                break;
+            case Kind::Button:
+                static_cast<QPushButton*>(widget_.data())->setText(qtext);
+                break;
+            case Kind::Label:
+                static_cast<QLabel*>(widget_.data())->setText(qtext);
+                break;
+        }
+    }
+
+    std::string text_utf8() const override
+    {
+        if (!widget_) {
+            return {};
+        }
+        switch (kind_) {
+            case Kind::TopLevel:
+                return to_utf8(widget_->windowTitle());
+            case Kind::Button:
+                return to_utf8(static_cast<const QPushButton*>(widget_.data())->text());
+            case Kind::Label:
+                return to_utf8(static_cast<const QLabel*>(widget_.data())->text());
+        }
+        return {};
+    }
+
+    void set_visible(bool visible) override
+    {
+        if (widget_) {
+            widget_->setVisible(visible);
+        }
+    }
+
+    bool is_visible() const override { return widget_ && widget_->isVisible(); }
+
+    // Qt disables a widget's children along with it and restores them when it is enabled
+    // again, keeping those that were disabled on their own.
+    void set_enabled(bool enabled) override
+    {
+        if (widget_) {
+            widget_->setEnabled(enabled);
+        }
+    }
+
+    void set_font(const NativeFont& font) override
+    {
+        if (!widget_) {
+            return;
+        }
+        widget_->setFont(to_qfont(font));
+        QPalette palette = widget_->palette();
+        palette.setColor(kind_ == Kind::Button ? QPalette::ButtonText : QPalette::WindowText,
+                         to_qcolor(font.color));
+        widget_->setPalette(palette);
+    }
+
+    // A label has no colour of its own: it is transparent over its parent.
+    void set_color(NativeColor color) override
+    {
+        if (!widget_ || kind_ == Kind::Label) {
+            return;
+        }
+        QPalette palette = widget_->palette();
+        palette.setColor(kind_ == Kind::Button ? QPalette::Button : QPalette::Window,
+                         to_qcolor(color));
+        widget_->setPalette(palette);
+    }
+
+    void set_focus() override
+    {
+        if (!widget_) {
+            return;
+        }
+        switch (kind_) {
+            case Kind::TopLevel:
+                widget_->raise();
+                widget_->activateWindow();
+                break;
+            case Kind::Button:
+                widget_->setFocus(Qt::OtherFocusReason);
+                break;
+            case Kind::Label:
+                break;
+        }
+    }
+
+    bool has_focus() const override
+    {
+        if (!widget_) {
+            return false;
+        }
+        return kind_ == Kind::TopLevel ? widget_->isActiveWindow() : widget_->hasFocus();
+    }
+
+    void set_tab_order_after(NativeWindow* previous) override
+    {
+        if (!widget_ || kind_ == Kind::TopLevel) {
+            return;
+        }
+        if (!previous) {
+            move_to_front_of_tab_order();
+            return;
+        }
+        const auto* other = dynamic_cast<const QtNativeWindow*>(previous);
+        QWidget* before = other ? other->widget() : nullptr;
+        if (before && before != widget_ && before->window() == widget_->window()) {
+            QWidget::setTabOrder(before, widget_);
+        }
+    }
+
+    // Out of the tab order a button still takes the focus when clicked, only Tab passes it
+    // by; a label never takes it.
+    void set_tab_stop(bool tab_stop) override
+    {
+        if (widget_ && kind_ == Kind::Button) {
+            widget_->setFocusPolicy(tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
+        }
+    }
+
+private:
+    // QWidget::setTabOrder(a, b) moves b to just after a. Making this widget first means
+    // moving every other widget of the window, in its present order, to after it.
+    void move_to_front_of_tab_order()
+    {
+        QWidget* window = widget_->window();
+        if (window == widget_) {
+            return;
+        }
+        QList<QWidget*> others;
+        for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+            if (w != widget_) {
+                others.append(w);
+            }
+        }
+        QWidget* previous = widget_;
+        for (QWidget* w : others) {
+            QWidget::setTabOrder(previous, w);
+            previous = w;
+        }
+    }
+
+    Kind kind_;
+    QPointer<QWidget> widget_;
+};
+
+}  // namespace
+
+QWidget* widget_of(const NativeWindow& window)
+{
+    const auto* qt_window = dynamic_cast<const QtNativeWindow*>(&window);
+    return qt_window ? qt_window->widget() : nullptr;
+}
+
+}  // namespace qt
+
+std::unique_ptr<NativeWindow> NativeWindow::create(Kind kind, NativeWindow* parent,
+                                                   NativeWindowEvents& events)
+{
+    using qt::QtNativeWindow;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        throw Exception(AnsiString("native window: no native application exists yet"));
+    }
+    if (kind == Kind::TopLevel) {
+        return std::make_unique<QtNativeWindow>(kind, std::make_unique<qt::FormWidget>(events));
+    }
+    QWidget* parent_widget = parent ? qt::widget_of(*parent) : nullptr;
+    if (!parent_widget) {
+        throw Exception(AnsiString(kind == Kind::Button
+                                       ? "native window: a button needs a parent window, got none"
+                                       : "native window: a label needs a parent window, got none"));
+    }
+    if (kind == Kind::Button) {
+        return std::make_unique<QtNativeWindow>(
+            kind, std::make_unique<qt::ButtonWidget>(parent_widget, events));
+    }
+    return std::make_unique<QtNativeWindow>(kind, qt::make_label(parent_widget));
+}
+
+}  // namespace platform

@@ -1,0 +1,146 @@
+#include "platform/classes/byte_reader.h"
+
+#include <limits>
+
+namespace platform {
+
+ByteReader::ByteReader(std::span<const std::uint8_t> bytes, std::string_view stream_name)
+    : ByteReader(bytes, stream_name, 0)
+{
+}
+
+ByteReader::ByteReader(std::span<const std::uint8_t> bytes, std::string_view stream_name,
+                       std::size_t base)
+    : bytes_(bytes), stream_name_(stream_name), base_(base)
+{
+}
+
+StreamLocation ByteReader::location_at(std::size_t offset) const
+{
+    return StreamLocation{std::string(stream_name_), offset};
+}
+
+void ByteReader::fail(FormError::Kind kind, std::size_t offset, std::string detail) const
+{
+    throw FormError(kind, location_at(offset), std::move(detail));
+}
+
+void ByteReader::require(std::size_t n, std::string_view what) const
+{
+    if (n <= remaining()) {
+        return;
+    }
+    std::string detail = "unexpected end of stream";
+    if (remaining() == 0) {
+        detail += ", expected ";
+        detail += what;
+    } else {
+        detail += " in ";
+        detail += what;
+        detail += ": " + std::to_string(n) + " bytes needed, " + std::to_string(remaining()) +
+                  " left";
+    }
+    fail(FormError::Kind::Truncated, offset() + remaining(), std::move(detail));
+}
+
+std::uint64_t ByteReader::read_little_endian(std::size_t n, std::string_view what)
+{
+    require(n, what);
+    std::uint64_t value = 0;
+    for (std::size_t i = n; i-- > 0;) {
+        value = (value << 8) | bytes_[position_ + i];
+    }
+    position_ += n;
+    return value;
+}
+
+std::uint8_t ByteReader::peek_u8(std::string_view what) const
+{
+    require(1, what);
+    return bytes_[position_];
+}
+
+std::uint8_t ByteReader::read_u8(std::string_view what)
+{
+    return static_cast<std::uint8_t>(read_little_endian(1, what));
+}
+
+std::uint16_t ByteReader::read_u16(std::string_view what)
+{
+    return static_cast<std::uint16_t>(read_little_endian(2, what));
+}
+
+std::uint32_t ByteReader::read_u32(std::string_view what)
+{
+    return static_cast<std::uint32_t>(read_little_endian(4, what));
+}
+
+// The signed reads convert the two's-complement pattern; the conversion of an out-of-range
+// unsigned value to a signed type is defined as modular since C++20.
+std::int8_t ByteReader::read_i8(std::string_view what)
+{
+    return static_cast<std::int8_t>(read_little_endian(1, what));
+}
+
+std::int16_t ByteReader::read_i16(std::string_view what)
+{
+    return static_cast<std::int16_t>(read_little_endian(2, what));
+}
+
+std::int32_t ByteReader::read_i32(std::string_view what)
+{
+    return static_cast<std::int32_t>(read_little_endian(4, what));
+}
+
+std::int64_t ByteReader::read_i64(std::string_view what)
+{
+    return static_cast<std::int64_t>(read_little_endian(8, what));
+}
+
+std::span<const std::uint8_t> ByteReader::read_bytes(std::size_t n, std::string_view what)
+{
+    require(n, what);
+    auto bytes = bytes_.subspan(position_, n);
+    position_ += n;
+    return bytes;
+}
+
+std::string ByteReader::read_short_string(std::string_view what)
+{
+    const std::size_t length_offset = offset();
+    const std::size_t length = peek_u8(what);
+    if (length > remaining() - 1) {
+        fail(FormError::Kind::LengthPastEnd, length_offset,
+             std::string(what) + " length " + std::to_string(length) + " exceeds the " +
+                 std::to_string(remaining() - 1) + " bytes left");
+    }
+    ++position_;
+    auto bytes = read_bytes(length, what);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::uint32_t ByteReader::read_count(std::size_t element_size, std::string_view what)
+{
+    const std::size_t count_offset = offset();
+    const std::size_t saved_position = position_;
+    const std::uint32_t count = read_u32(what);
+    // Compared by division so that no count can overflow the product.
+    if (element_size != 0 && count > remaining() / element_size) {
+        position_ = saved_position;
+        std::string detail = std::string(what) + " length " + std::to_string(count);
+        if (element_size != 1) {
+            detail += " (" + std::to_string(element_size) + " bytes each)";
+        }
+        detail += " exceeds the " + std::to_string(remaining() - 4) + " bytes left";
+        fail(FormError::Kind::LengthPastEnd, count_offset, std::move(detail));
+    }
+    return count;
+}
+
+ByteReader ByteReader::sub_reader(std::size_t n, std::string_view what)
+{
+    const std::size_t start = offset();
+    return ByteReader(read_bytes(n, what), stream_name_, start);
+}
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/classes/object.h"
+#include "platform/rtl/exception.h"
+
+namespace platform {
+
+// A component has an owner, which destroys it, and a name unique among its owner's
+// components. The owner tree is the ownership of the whole program: the application owns
+// the windows, a window owns the components its description creates.
+class TComponent : public TPersistent {
+public:
+    // Inserts the new component into `owner`'s list; null makes it unowned.
+    explicit TComponent(TComponent* owner);
+    // Deletes every owned component, last-added first. A component deleted directly first
+    // leaves its owner's list, so the owner does not delete it again.
+    ~TComponent() override;
+
+    static const ClassInfo& StaticClass();
+    const ClassInfo& ClassType() const override { return StaticClass(); }
+
+    TComponent* Owner() const { return owner_; }
+    const std::string& Name() const { return name_; }
+    // Throws ComponentError when `name` is not an identifier (empty is allowed) or another
+    // component of the same owner has it already.
+    void SetName(const std::string& name);
+
+    int ComponentCount() const { return static_cast<int>(components_.size()); }
+    TComponent* Components(int index) const;
+    // Case-insensitive; null when there is none. An empty name finds nothing.
+    TComponent* FindComponent(std::string_view name) const;
+
+    // Moves ownership: the component leaves its current owner first.
+    void InsertComponent(TComponent* component);
+    void RemoveComponent(TComponent* component);
+
+    // What a description nests this component in, for components that have a visual
+    // parent; the loader sets it and the writer reads it. Default: none.
+    virtual void SetParentComponent(TComponent* parent);
+    virtual TComponent* GetParentComponent() const { return nullptr; }
+    // Called once the whole description this component belongs to has loaded.
+    virtual void Loaded() {}
+
+    static bool is_valid_name(std::string_view name);
+
+private:
+    TComponent* owner_ = nullptr;
+    std::string name_;
+    std::vector<TComponent*> components_;
+};
+
+// A component operation that cannot be done: an invalid or duplicate name, an index out of
+// range.
+class ComponentError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+#include "platform/classes/form_error.h"
+
+namespace platform {
+
+namespace {
+
+std::string compose(const Location& location, const std::string& detail)
+{
+    std::string prefix = format_location(location);
+    return prefix.empty() ? detail : prefix + ": " + detail;
+}
+
+}  // namespace
+
+FormError::FormError(Kind kind, Location location, std::string detail, std::string component,
+                     std::string property)
+    : Exception(AnsiString(compose(location, detail))),
+      kind_(kind),
+      location_(std::move(location)),
+      detail_(std::move(detail)),
+      component_(std::move(component)),
+      property_(std::move(property))
+{
+}
+
+}  // namespace platform

@@ -1,0 +1,403 @@
+#include "platform/classes/form_loader.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "platform/classes/form_error.h"
+
+namespace platform {
+
+namespace {
+
+using Kind = FormError::Kind;
+
+// "line 4" or "offset 0x1c": where an earlier thing was, for a message about a later one.
+std::string position_of(const Location& location)
+{
+    if (auto* at = std::get_if<SourceLocation>(&location)) {
+        return "line " + std::to_string(at->line);
+    }
+    if (auto* at = std::get_if<StreamLocation>(&location)) {
+        char offset[32];
+        std::snprintf(offset, sizeof offset, "offset 0x%zx", at->offset);
+        return offset;
+    }
+    return "an earlier entry";
+}
+
+const char* kind_name(ValueType type)
+{
+    switch (type) {
+        case ValueType::Int8:
+        case ValueType::Int16:
+        case ValueType::Int32:
+        case ValueType::Int64:
+            return "an integer";
+        case ValueType::Extended:
+        case ValueType::Single:
+        case ValueType::Currency:
+        case ValueType::Date:
+            return "a real number";
+        case ValueType::String:
+        case ValueType::LongString:
+        case ValueType::WideString:
+        case ValueType::Utf8String:
+            return "a string";
+        case ValueType::Ident:
+            return "an identifier";
+        case ValueType::False:
+        case ValueType::True:
+            return "a boolean";
+        case ValueType::Binary:
+            return "binary data";
+        case ValueType::Set:
+            return "a set";
+        case ValueType::List:
+            return "a list";
+        case ValueType::Collection:
+            return "a collection";
+        case ValueType::Nil:
+            return "nil";
+        case ValueType::EndOfList:
+            break;
+    }
+    return "an end of list";
+}
+
+const char* expected_name(PropertyKind kind)
+{
+    switch (kind) {
+        case PropertyKind::Integer:
+            return "an integer";
+        case PropertyKind::Boolean:
+            return "a boolean";
+        case PropertyKind::String:
+            return "a string";
+        case PropertyKind::Set:
+            return "a set";
+        case PropertyKind::Object:
+            return "its own properties (dotted names)";
+        case PropertyKind::Event:
+            return "a method name";
+    }
+    return "a value";
+}
+
+bool is_integer(ValueType type)
+{
+    return type == ValueType::Int8 || type == ValueType::Int16 || type == ValueType::Int32 ||
+           type == ValueType::Int64;
+}
+
+class Loader {
+public:
+    Loader(TComponent& root, const ClassRegistry& classes) : root_(root), classes_(classes) {}
+
+    void load(const Node& tree)
+    {
+        if (!same_identifier(tree.class_name, root_.ClassName())) {
+            throw FormError(Kind::RootClassMismatch, tree.location,
+                            "description is for class " + tree.class_name + ", not " +
+                                root_.ClassName(),
+                            tree.name);
+        }
+        try {
+            name_root(tree);
+            set_properties(root_, tree);
+            for (const Node& child : tree.children) {
+                load_child(child, root_);
+            }
+            bind_fields(tree);
+        } catch (...) {
+            undo();
+            throw;
+        }
+        for (TComponent* component : created_) {
+            component->Loaded();
+        }
+        root_.Loaded();
+    }
+
+private:
+    void name_root(const Node& tree)
+    {
+        if (!TComponent::is_valid_name(tree.name)) {
+            throw FormError(Kind::InvalidComponentName, tree.location,
+                            "'" + tree.name + "' is not a valid component name", tree.name);
+        }
+        // A second window of the same class while the first is open gets the next free
+        // name, as its owner's names must stay unique.
+        std::string name = tree.name;
+        TComponent* owner = root_.Owner();
+        for (int n = 1; owner && !name.empty() && owner->FindComponent(name) &&
+                        owner->FindComponent(name) != &root_;
+             ++n) {
+            name = tree.name + "_" + std::to_string(n);
+        }
+        root_.SetName(name);
+        names_[tree.name] = tree.location;
+    }
+
+    void load_child(const Node& node, TComponent& parent)
+    {
+        const ClassInfo* info = classes_.find(node.class_name);
+        if (!info) {
+            throw FormError(Kind::UnknownClass, node.location,
+                            "unknown class '" + node.class_name + "' of component '" +
+                                node.name + "'",
+                            node.name);
+        }
+        if (!info->factory()) {
+            throw FormError(Kind::NotAComponent, node.location,
+                            "class '" + node.class_name + "' of component '" + node.name +
+                                "' cannot be created by a description",
+                            node.name);
+        }
+        check_name(node);
+        TComponent* component = info->factory()(&root_);
+        created_.push_back(component);
+        component->SetName(node.name);
+        component->SetParentComponent(&parent);
+        set_properties(*component, node);
+        for (const Node& child : node.children) {
+            load_child(child, *component);
+        }
+    }
+
+    void check_name(const Node& node)
+    {
+        if (node.name.empty()) {
+            return;
+        }
+        if (!TComponent::is_valid_name(node.name)) {
+            throw FormError(Kind::InvalidComponentName, node.location,
+                            "'" + node.name + "' is not a valid component name", node.name);
+        }
+        for (const auto& [name, first] : names_) {
+            if (same_identifier(name, node.name)) {
+                throw FormError(Kind::DuplicateComponentName, node.location,
+                                "duplicate component name '" + node.name + "' (first at " +
+                                    position_of(first) + ")",
+                                node.name);
+            }
+        }
+        names_[node.name] = node.location;
+    }
+
+    void set_properties(TObject& target, const Node& node)
+    {
+        for (const Property& property : node.properties) {
+            set_property(target, node, property);
+        }
+    }
+
+    void set_property(TObject& component, const Node& node, const Property& property)
+    {
+        // Walk a dotted name through object properties: Font.Height is Height of Font.
+        TObject* holder = &component;
+        const PropertyInfo* info = nullptr;
+        std::string_view rest = property.name;
+        while (true) {
+            std::size_t dot = rest.find('.');
+            std::string_view part = rest.substr(0, dot);
+            info = holder->ClassType().find_property(part);
+            if (!info) {
+                throw unknown_property(node, property, component);
+            }
+            if (dot == std::string_view::npos) {
+                break;
+            }
+            if (info->kind != PropertyKind::Object) {
+                throw unknown_property(node, property, component);
+            }
+            holder = info->get_object(*holder);
+            if (!holder) {
+                throw unknown_property(node, property, component);
+            }
+            rest = rest.substr(dot + 1);
+        }
+        assign(*holder, *info, node, property);
+    }
+
+    FormError unknown_property(const Node& node, const Property& property, TObject& component)
+    {
+        return FormError(Kind::UnknownProperty, property.location,
+                         "unknown property '" + property.name + "' on '" + node.name +
+                             "' (class " + component.ClassName() + ")",
+                         node.name, property.name);
+    }
+
+    FormError wrong_type(const Node& node, const Property& property, const PropertyInfo& info)
+    {
+        return FormError(Kind::WrongValueType, property.value.location,
+                         "property '" + property.name + "' of '" + node.name + "' expects " +
+                             expected_name(info.kind) + ", found " +
+                             kind_name(property.value.type),
+                         node.name, property.name);
+    }
+
+    void assign(TObject& holder, const PropertyInfo& info, const Node& node,
+                const Property& property)
+    {
+        const Value& value = property.value;
+        switch (info.kind) {
+            case PropertyKind::Integer:
+                return info.set_integer(holder, integer_value(info, node, property));
+            case PropertyKind::Boolean:
+                if (value.type != ValueType::False && value.type != ValueType::True) {
+                    throw wrong_type(node, property, info);
+                }
+                return info.set_boolean(holder, value.type == ValueType::True);
+            case PropertyKind::String:
+                return info.set_string(holder, string_value(info, node, property));
+            case PropertyKind::Set:
+                return info.set_set(holder, set_value(info, node, property));
+            case PropertyKind::Event:
+                return info.set_event(holder, event_value(info, node, property));
+            case PropertyKind::Object:
+                break;
+        }
+        throw wrong_type(node, property, info);
+    }
+
+    std::int64_t integer_value(const PropertyInfo& info, const Node& node,
+                               const Property& property)
+    {
+        const Value& value = property.value;
+        std::int64_t number = 0;
+        if (is_integer(value.type)) {
+            number = value.integer;
+        } else if (value.type == ValueType::Ident && info.idents) {
+            const std::int64_t* named = info.idents->value_of(value.bytes);
+            if (!named) {
+                throw FormError(Kind::UnknownIdentifier, value.location,
+                                "unknown identifier '" + value.bytes + "' for property '" +
+                                    property.name + "' of '" + node.name + "'",
+                                node.name, property.name);
+            }
+            number = *named;
+        } else {
+            throw wrong_type(node, property, info);
+        }
+        if (number < info.min_value || number > info.max_value) {
+            throw FormError(Kind::ValueOutOfRange, value.location,
+                            "value " + std::to_string(number) + " of property '" +
+                                property.name + "' of '" + node.name + "' is out of range " +
+                                std::to_string(info.min_value) + ".." +
+                                std::to_string(info.max_value),
+                            node.name, property.name);
+        }
+        return number;
+    }
+
+    AnsiString string_value(const PropertyInfo& info, const Node& node, const Property& property)
+    {
+        const Value& value = property.value;
+        switch (value.type) {
+            case ValueType::String:
+            case ValueType::LongString:
+                return AnsiString(value.bytes);
+            case ValueType::Utf8String:
+                return AnsiString(value.bytes, CP_Utf8);
+            case ValueType::WideString:
+                return AnsiString(utf16_to_utf8(value.wide), CP_Utf8);
+            default:
+                throw wrong_type(node, property, info);
+        }
+    }
+
+    std::uint32_t set_value(const PropertyInfo& info, const Node& node, const Property& property)
+    {
+        const Value& value = property.value;
+        if (value.type != ValueType::Set) {
+            throw wrong_type(node, property, info);
+        }
+        std::uint32_t bits = 0;
+        for (const std::string& element : value.elements) {
+            auto it = std::find_if(info.set_elements.begin(), info.set_elements.end(),
+                                   [&](const std::string& e) { return same_identifier(e, element); });
+            if (it == info.set_elements.end()) {
+                throw FormError(Kind::UnknownIdentifier, value.location,
+                                "unknown element '" + element + "' in property '" +
+                                    property.name + "' of '" + node.name + "'",
+                                node.name, property.name);
+            }
+            bits |= 1u << (it - info.set_elements.begin());
+        }
+        return bits;
+    }
+
+    Event event_value(const PropertyInfo& info, const Node& node, const Property& property)
+    {
+        const Value& value = property.value;
+        if (value.type == ValueType::Nil) {
+            return {};
+        }
+        if (value.type != ValueType::Ident) {
+            throw wrong_type(node, property, info);
+        }
+        const MethodInfo* method = root_.ClassType().find_method(value.bytes);
+        if (!method) {
+            throw FormError(Kind::UnknownHandler, value.location,
+                            "handler '" + value.bytes + "' for '" + property.name + "' of '" +
+                                node.name + "' is not a published method of " +
+                                root_.ClassName(),
+                            node.name, property.name);
+        }
+        return Event{&root_, method};
+    }
+
+    void bind_fields(const Node& tree)
+    {
+        for (const FieldInfo* field : root_.ClassType().all_fields()) {
+            TComponent* component = root_.FindComponent(field->name);
+            if (!component) {
+                throw FormError(Kind::FieldNotFound, tree.location,
+                                "published field '" + field->name + "' of " +
+                                    root_.ClassName() + " has no component in the description",
+                                tree.name);
+            }
+            const ClassInfo& wanted = field->field_class();
+            if (!component->InheritsFrom(wanted)) {
+                auto first = names_.find(component->Name());
+                throw FormError(Kind::FieldWrongClass,
+                                first != names_.end() ? first->second : tree.location,
+                                "published field '" + field->name + "' of " +
+                                    root_.ClassName() + " is a " + wanted.name() +
+                                    ", but component '" + component->Name() + "' is a " +
+                                    component->ClassName(),
+                                component->Name());
+            }
+            field->assign(root_, component);
+            bound_.push_back(field);
+        }
+    }
+
+    // Leaves `root` as it was before the load, but for properties already set on it.
+    void undo()
+    {
+        for (const FieldInfo* field : bound_) {
+            field->assign(root_, nullptr);
+        }
+        while (!created_.empty()) {
+            delete created_.back();
+            created_.pop_back();
+        }
+    }
+
+    TComponent& root_;
+    const ClassRegistry& classes_;
+    std::vector<TComponent*> created_;
+    std::vector<const FieldInfo*> bound_;
+    std::map<std::string, Location> names_;
+};
+
+}  // namespace
+
+void load_component(TComponent& root, const Node& tree, const ClassRegistry& classes)
+{
+    Loader(root, classes).load(tree);
+}
+
+}  // namespace platform

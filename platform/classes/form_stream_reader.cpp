@@ -1,0 +1,350 @@
+#include "platform/classes/form_stream_reader.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+
+#include "platform/classes/byte_reader.h"
+#include "platform/classes/extended_real.h"
+#include "platform/classes/form_limits.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint8_t prefix_mask = 0xf0;
+constexpr std::uint8_t flag_inherited = 1;
+constexpr std::uint8_t flag_child_position = 2;
+constexpr std::uint8_t flag_inline = 4;
+constexpr std::uint8_t known_flags = flag_inherited | flag_child_position | flag_inline;
+
+std::string hex_byte(std::uint8_t byte)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02x", byte);
+    return text;
+}
+
+std::string plural(std::size_t count, const char* noun)
+{
+    return std::to_string(count) + ' ' + noun + (count == 1 ? "" : "s");
+}
+
+bool is_integer_tag(std::uint8_t tag)
+{
+    switch (static_cast<ValueType>(tag)) {
+    case ValueType::Int8:
+    case ValueType::Int16:
+    case ValueType::Int32:
+    case ValueType::Int64:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// "tag 0x06 (String)", or "tag 0x7f" for a tag that is no type at all.
+std::string describe_tag(std::uint8_t tag)
+{
+    std::string text = "tag " + hex_byte(tag);
+    if (tag <= static_cast<std::uint8_t>(ValueType::Utf8String)) {
+        text += " (" + value_type_name(static_cast<ValueType>(tag)) + ")";
+    }
+    return text;
+}
+
+class StreamReader {
+public:
+    explicit StreamReader(ByteReader& in) : in_(in) {}
+
+    Node component(std::size_t depth);
+
+private:
+    Location here() const { return in_.location(); }
+    Location at(std::size_t offset) const { return in_.location_at(offset); }
+
+    // Properties until the zero byte that closes the list. `owner` names the list in a
+    // message about its end ("'Button1'", "a collection item").
+    std::vector<Property> properties(const std::string& owner, std::size_t value_depth);
+    Value value(std::size_t depth);
+    std::int64_t integer_payload(ValueType type);
+    void read_list(Value& list, std::size_t depth);
+    void read_collection(Value& collection, std::size_t depth);
+    void require_more(const std::string& inside) const;
+
+    ByteReader& in_;
+    // The component whose properties are being read, for the error's data. Properties come
+    // before children, so it needs no restoring.
+    std::string component_name_;
+};
+
+void StreamReader::require_more(const std::string& inside) const
+{
+    if (in_.empty()) {
+        in_.fail(FormError::Kind::Truncated, in_.offset(), "unexpected end of stream in " + inside);
+    }
+}
+
+Node StreamReader::component(std::size_t depth)
+{
+    Node node;
+    const std::size_t start = in_.offset();
+    node.location = at(start);
+    if (depth > max_component_depth) {
+        in_.fail(FormError::Kind::NestingTooDeep, start,
+                 "components nested deeper than " + std::to_string(max_component_depth) +
+                     " levels");
+    }
+    const std::uint8_t first = in_.peek_u8("component");
+    if ((first & prefix_mask) == prefix_mask) {
+        in_.read_u8("component prefix");
+        const std::uint8_t flags = first & ~prefix_mask;
+        if ((flags & ~known_flags) != 0) {
+            in_.fail(FormError::Kind::UnknownFlags, start,
+                     "unknown flag " + hex_byte(flags & ~known_flags) + " in component prefix " +
+                         hex_byte(first));
+        }
+        node.inherited = (flags & flag_inherited) != 0;
+        node.is_inline = (flags & flag_inline) != 0;
+        if ((flags & flag_child_position) != 0) {
+            const std::size_t tag_offset = in_.offset();
+            const std::uint8_t tag = in_.read_u8("child position");
+            if (!is_integer_tag(tag)) {
+                in_.fail(FormError::Kind::WrongValueType, tag_offset,
+                         "child position must be an integer, found " + describe_tag(tag));
+            }
+            node.child_position = integer_payload(static_cast<ValueType>(tag));
+        }
+    }
+    node.class_name = in_.read_short_string("class name");
+    node.name = in_.read_short_string("component name");
+
+    const std::string owner = node.name.empty() ? "a component of class '" + node.class_name + "'"
+                                                : "'" + node.name + "'";
+    component_name_ = node.name;
+    node.properties = properties(owner, 1);
+    for (;;) {
+        require_more("the child list of " + owner);
+        if (in_.peek_u8("child list") == 0) {
+            in_.read_u8("end of child list");
+            break;
+        }
+        node.children.push_back(component(depth + 1));
+    }
+    return node;
+}
+
+std::vector<Property> StreamReader::properties(const std::string& owner, std::size_t value_depth)
+{
+    std::vector<Property> list;
+    for (;;) {
+        require_more("the property list of " + owner);
+        if (in_.peek_u8("property list") == 0) {
+            in_.read_u8("end of property list");
+            return list;
+        }
+        Property property;
+        property.location = here();
+        property.name = in_.read_short_string("property name");
+        try {
+            property.value = value(value_depth);
+        } catch (const FormError& error) {
+            // The innermost property is the one the error is about.
+            if (!error.property().empty()) {
+                throw;
+            }
+            throw FormError(error.kind(), error.location(), error.detail(), component_name_,
+                            property.name);
+        }
+        list.push_back(std::move(property));
+    }
+}
+
+std::int64_t StreamReader::integer_payload(ValueType type)
+{
+    switch (type) {
+    case ValueType::Int8:
+        return in_.read_i8("Int8 value");
+    case ValueType::Int16:
+        return in_.read_i16("Int16 value");
+    case ValueType::Int32:
+        return in_.read_i32("Int32 value");
+    default:
+        return in_.read_i64("Int64 value");
+    }
+}
+
+Value StreamReader::value(std::size_t depth)
+{
+    Value value;
+    const std::size_t tag_offset = in_.offset();
+    value.location = at(tag_offset);
+    const std::uint8_t tag = in_.read_u8("value tag");
+    if (tag > static_cast<std::uint8_t>(ValueType::Utf8String)) {
+        in_.fail(FormError::Kind::UnknownValueTag, tag_offset, "unknown value tag " + hex_byte(tag));
+    }
+    value.type = static_cast<ValueType>(tag);
+    switch (value.type) {
+    case ValueType::EndOfList:
+        in_.fail(FormError::Kind::UnknownValueTag, tag_offset,
+                 "end-of-list tag 0x00 where a value belongs");
+    case ValueType::List:
+    case ValueType::Collection:
+        if (depth > max_value_depth) {
+            in_.fail(FormError::Kind::NestingTooDeep, tag_offset,
+                     "lists and collections nested deeper than " +
+                         std::to_string(max_value_depth) + " levels");
+        }
+        if (value.type == ValueType::List) {
+            read_list(value, depth);
+        } else {
+            read_collection(value, depth);
+        }
+        break;
+    case ValueType::Int8:
+    case ValueType::Int16:
+    case ValueType::Int32:
+    case ValueType::Int64:
+        value.integer = integer_payload(value.type);
+        break;
+    case ValueType::Currency:
+        value.integer = in_.read_i64("Currency value");
+        break;
+    case ValueType::Extended: {
+        ExtendedBytes bytes;
+        auto data = in_.read_bytes(bytes.size(), "Extended value");
+        std::copy(data.begin(), data.end(), bytes.begin());
+        value.real = decode_extended(bytes);
+        break;
+    }
+    case ValueType::Single:
+        value.real = std::bit_cast<float>(in_.read_u32("Single value"));
+        break;
+    case ValueType::Date:
+        value.real =
+            std::bit_cast<double>(static_cast<std::uint64_t>(in_.read_i64("Date value")));
+        break;
+    case ValueType::String:
+        value.bytes = in_.read_short_string("string");
+        break;
+    case ValueType::Ident:
+        value.bytes = in_.read_short_string("identifier");
+        break;
+    case ValueType::LongString:
+    case ValueType::Utf8String:
+    case ValueType::Binary: {
+        const char* what = value.type == ValueType::Binary ? "binary" : "string";
+        const std::uint32_t length = in_.read_count(1, what);
+        auto data = in_.read_bytes(length, what);
+        value.bytes.assign(data.begin(), data.end());
+        break;
+    }
+    case ValueType::WideString: {
+        const std::uint32_t count = in_.read_count(2, "wide string");
+        ByteReader units = in_.sub_reader(std::size_t{count} * 2, "wide string");
+        value.wide.reserve(count);
+        while (!units.empty()) {
+            value.wide.push_back(static_cast<char16_t>(units.read_u16("wide string")));
+        }
+        break;
+    }
+    case ValueType::Set:
+        for (;;) {
+            std::string element = in_.read_short_string("set element");
+            if (element.empty()) {
+                break;
+            }
+            value.elements.push_back(std::move(element));
+        }
+        break;
+    case ValueType::False:
+    case ValueType::True:
+    case ValueType::Nil:
+        break;
+    }
+    return value;
+}
+
+void StreamReader::read_list(Value& list, std::size_t depth)
+{
+    for (;;) {
+        require_more("a list");
+        if (in_.peek_u8("list") == 0) {
+            in_.read_u8("end of list");
+            return;
+        }
+        list.list.push_back(value(depth + 1));
+    }
+}
+
+void StreamReader::read_collection(Value& collection, std::size_t depth)
+{
+    for (;;) {
+        require_more("a collection");
+        const std::size_t start = in_.offset();
+        const std::uint8_t first = in_.peek_u8("collection");
+        if (first == 0) {
+            in_.read_u8("end of collection");
+            return;
+        }
+        CollectionItem item;
+        item.location = at(start);
+        if (is_integer_tag(first)) {
+            Value order;
+            order.location = at(start);
+            order.type = static_cast<ValueType>(in_.read_u8("order"));
+            order.integer = integer_payload(order.type);
+            item.order = std::move(order);
+        }
+        const std::size_t list_offset = in_.offset();
+        const std::uint8_t list_tag = in_.read_u8("collection item");
+        if (list_tag != static_cast<std::uint8_t>(ValueType::List)) {
+            in_.fail(FormError::Kind::WrongValueType, list_offset,
+                     "collection item must open with tag 0x01 (List), found " +
+                         describe_tag(list_tag));
+        }
+        item.properties = properties("a collection item", depth + 1);
+        collection.items.push_back(std::move(item));
+    }
+}
+
+}  // namespace
+
+bool has_form_stream_signature(std::span<const std::uint8_t> bytes)
+{
+    return bytes.size() >= form_stream_signature.size() &&
+           std::equal(form_stream_signature.begin(), form_stream_signature.end(), bytes.begin());
+}
+
+Node read_form_stream(std::span<const std::uint8_t> bytes, std::string stream_name)
+{
+    ByteReader in(bytes, stream_name);
+    if (!has_form_stream_signature(bytes)) {
+        std::string found;
+        if (bytes.empty()) {
+            found = "an empty stream";
+        } else {
+            const std::size_t shown = std::min(bytes.size(), form_stream_signature.size());
+            for (std::size_t i = 0; i < shown; ++i) {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%02x", bytes[i]);
+                found += (i == 0 ? "" : " ") + std::string(hex);
+            }
+            if (bytes.size() < form_stream_signature.size()) {
+                found += " (" + plural(bytes.size(), "byte") + " in all)";
+            }
+        }
+        in.fail(FormError::Kind::BadSignature, 0, "expected signature 'TPF0', found " + found);
+    }
+    in.read_bytes(form_stream_signature.size(), "signature");
+
+    StreamReader reader(in);
+    Node root = reader.component(1);
+    if (!in.empty()) {
+        in.fail(FormError::Kind::TrailingBytes, in.offset(),
+                plural(in.remaining(), "byte") + " after the root component");
+    }
+    return root;
+}
+
+}  // namespace platform

@@ -1,0 +1,333 @@
+#include "platform/classes/form_stream_writer.h"
+
+#include <bit>
+#include <cmath>
+#include <limits>
+
+#include "platform/classes/extended_real.h"
+#include "platform/classes/form_error.h"
+#include "platform/classes/form_limits.h"
+#include "platform/classes/form_stream_reader.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint8_t prefix = 0xf0;
+constexpr std::uint8_t flag_inherited = 1;
+constexpr std::uint8_t flag_child_position = 2;
+constexpr std::uint8_t flag_inline = 4;
+constexpr std::size_t max_short_string = 255;
+// A class name this long has a length byte that reads as a prefix.
+constexpr std::size_t min_prefix_like_length = 0xf0;
+
+std::uint8_t tag_of(ValueType type)
+{
+    return static_cast<std::uint8_t>(type);
+}
+
+// The smallest integer type that holds `value`, as the text reader picks it too.
+ValueType smallest_integer_type(std::int64_t value)
+{
+    if (value >= std::numeric_limits<std::int8_t>::min() &&
+        value <= std::numeric_limits<std::int8_t>::max()) {
+        return ValueType::Int8;
+    }
+    if (value >= std::numeric_limits<std::int16_t>::min() &&
+        value <= std::numeric_limits<std::int16_t>::max()) {
+        return ValueType::Int16;
+    }
+    if (value >= std::numeric_limits<std::int32_t>::min() &&
+        value <= std::numeric_limits<std::int32_t>::max()) {
+        return ValueType::Int32;
+    }
+    return ValueType::Int64;
+}
+
+class StreamWriter {
+public:
+    std::vector<std::uint8_t> take() { return std::move(out_); }
+
+    void signature() { out_.insert(out_.end(), form_stream_signature.begin(), form_stream_signature.end()); }
+    void component(const Node& node, std::size_t depth);
+
+private:
+    void byte(std::uint8_t value) { out_.push_back(value); }
+    void little_endian(std::uint64_t value, std::size_t size)
+    {
+        for (std::size_t i = 0; i < size; ++i) {
+            out_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+        }
+    }
+    void raw(const std::string& bytes) { out_.insert(out_.end(), bytes.begin(), bytes.end()); }
+
+    void short_string(const std::string& text, const char* what, const Location& location);
+    void long_data(const std::string& bytes, const char* what, const Location& location);
+    void properties(const std::vector<Property>& list, std::size_t value_depth);
+    void value(const Value& value, std::size_t depth);
+    void integer(ValueType type, std::int64_t value, const Location& location);
+
+    [[noreturn]] void fail(FormError::Kind kind, const Location& location, std::string detail) const
+    {
+        throw FormError(kind, location, std::move(detail), component_, property_);
+    }
+    // "property 'Left' of 'Form1'", or "'Form1'" outside properties: the context a message
+    // needs when the tree was built in memory and has no location to show.
+    std::string context() const
+    {
+        std::string text;
+        if (!property_.empty()) {
+            text = "property '" + property_ + "' of ";
+        }
+        return text + (component_.empty() ? "an unnamed component" : "'" + component_ + "'");
+    }
+
+    std::vector<std::uint8_t> out_;
+    std::string component_;
+    std::string property_;
+};
+
+void StreamWriter::short_string(const std::string& text, const char* what,
+                                const Location& location)
+{
+    if (text.size() > max_short_string) {
+        fail(FormError::Kind::ValueOutOfRange, location,
+             std::string(what) + " of " + std::to_string(text.size()) + " bytes in " + context() +
+                 " is longer than the 255 bytes a short string holds");
+    }
+    byte(static_cast<std::uint8_t>(text.size()));
+    raw(text);
+}
+
+void StreamWriter::long_data(const std::string& bytes, const char* what, const Location& location)
+{
+    if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) {
+        fail(FormError::Kind::ValueOutOfRange, location,
+             std::string(what) + " of " + std::to_string(bytes.size()) + " bytes in " +
+                 context() + " is longer than a 32-bit length allows");
+    }
+    little_endian(bytes.size(), 4);
+    raw(bytes);
+}
+
+void StreamWriter::component(const Node& node, std::size_t depth)
+{
+    component_ = node.name;
+    property_.clear();
+    if (depth > max_component_depth) {
+        fail(FormError::Kind::NestingTooDeep, node.location,
+             "components nested deeper than " + std::to_string(max_component_depth) +
+                 " levels at " + context());
+    }
+    std::uint8_t flags = 0;
+    if (node.inherited) {
+        flags |= flag_inherited;
+    }
+    if (node.child_position) {
+        flags |= flag_child_position;
+    }
+    if (node.is_inline) {
+        flags |= flag_inline;
+    }
+    // An empty class name would read as the end of the parent's child list, a long one as
+    // a prefix; a prefix without flags in front keeps either what it is.
+    if (flags != 0 || node.class_name.empty() ||
+        node.class_name.size() >= min_prefix_like_length) {
+        byte(prefix | flags);
+        if (node.child_position) {
+            integer(smallest_integer_type(*node.child_position), *node.child_position,
+                    node.location);
+        }
+    }
+    short_string(node.class_name, "class name", node.location);
+    short_string(node.name, "component name", node.location);
+    properties(node.properties, 1);
+    for (const Node& child : node.children) {
+        component(child, depth + 1);
+    }
+    byte(0);
+}
+
+void StreamWriter::properties(const std::vector<Property>& list, std::size_t value_depth)
+{
+    const std::string outer_property = property_;
+    for (const Property& property : list) {
+        property_ = property.name;
+        if (property.name.empty()) {
+            fail(FormError::Kind::NotRepresentable, property.location,
+                 "a property of " + context() +
+                     " has an empty name, which would end the property list");
+        }
+        short_string(property.name, "property name", property.location);
+        value(property.value, value_depth);
+    }
+    property_ = outer_property;
+    byte(0);
+}
+
+void StreamWriter::integer(ValueType type, std::int64_t value, const Location& location)
+{
+    std::int64_t low = std::numeric_limits<std::int64_t>::min();
+    std::int64_t high = std::numeric_limits<std::int64_t>::max();
+    std::size_t size = 8;
+    switch (type) {
+    case ValueType::Int8:
+        low = std::numeric_limits<std::int8_t>::min();
+        high = std::numeric_limits<std::int8_t>::max();
+        size = 1;
+        break;
+    case ValueType::Int16:
+        low = std::numeric_limits<std::int16_t>::min();
+        high = std::numeric_limits<std::int16_t>::max();
+        size = 2;
+        break;
+    case ValueType::Int32:
+        low = std::numeric_limits<std::int32_t>::min();
+        high = std::numeric_limits<std::int32_t>::max();
+        size = 4;
+        break;
+    default:
+        break;
+    }
+    if (value < low || value > high) {
+        fail(FormError::Kind::ValueOutOfRange, location,
+             value_type_name(type) + " value " + std::to_string(value) + " in " + context() +
+                 " is out of range (" + std::to_string(low) + ".." + std::to_string(high) + ")");
+    }
+    byte(tag_of(type));
+    little_endian(static_cast<std::uint64_t>(value), size);
+}
+
+void StreamWriter::value(const Value& value, std::size_t depth)
+{
+    switch (value.type) {
+    case ValueType::Int8:
+    case ValueType::Int16:
+    case ValueType::Int32:
+    case ValueType::Int64:
+        integer(value.type, value.integer, value.location);
+        return;
+    case ValueType::List:
+    case ValueType::Collection:
+        if (depth > max_value_depth) {
+            fail(FormError::Kind::NestingTooDeep, value.location,
+                 "lists and collections nested deeper than " + std::to_string(max_value_depth) +
+                     " levels in " + context());
+        }
+        break;
+    case ValueType::Single:
+    case ValueType::Date: {
+        const long double limit = value.type == ValueType::Single
+                                      ? std::numeric_limits<float>::max()
+                                      : std::numeric_limits<double>::max();
+        if (std::isfinite(value.real) && std::fabs(value.real) > limit) {
+            fail(FormError::Kind::ValueOutOfRange, value.location,
+                 value_type_name(value.type) + " value in " + context() +
+                     " is out of the type's range");
+        }
+        break;
+    }
+    case ValueType::EndOfList:
+        fail(FormError::Kind::NotRepresentable, value.location,
+             "an end-of-list value in " + context() + " cannot be written as a value");
+    default:
+        if (tag_of(value.type) > tag_of(ValueType::Utf8String)) {
+            fail(FormError::Kind::NotRepresentable, value.location,
+                 "value of unknown type " + std::to_string(tag_of(value.type)) + " in " +
+                     context());
+        }
+        break;
+    }
+
+    byte(tag_of(value.type));
+    switch (value.type) {
+    case ValueType::List:
+        for (const Value& item : value.list) {
+            this->value(item, depth + 1);
+        }
+        byte(0);
+        break;
+    case ValueType::Collection:
+        for (const CollectionItem& item : value.items) {
+            if (item.order) {
+                switch (item.order->type) {
+                case ValueType::Int8:
+                case ValueType::Int16:
+                case ValueType::Int32:
+                case ValueType::Int64:
+                    integer(item.order->type, item.order->integer, item.order->location);
+                    break;
+                default:
+                    fail(FormError::Kind::WrongValueType, item.order->location,
+                         "order of a collection item in " + context() +
+                             " must be an integer, found " + value_type_name(item.order->type));
+                }
+            }
+            byte(tag_of(ValueType::List));
+            properties(item.properties, depth + 1);
+        }
+        byte(0);
+        break;
+    case ValueType::Currency:
+        little_endian(static_cast<std::uint64_t>(value.integer), 8);
+        break;
+    case ValueType::Extended: {
+        const ExtendedBytes bytes = encode_extended(value.real);
+        out_.insert(out_.end(), bytes.begin(), bytes.end());
+        break;
+    }
+    case ValueType::Single:
+        little_endian(std::bit_cast<std::uint32_t>(static_cast<float>(value.real)), 4);
+        break;
+    case ValueType::Date:
+        little_endian(std::bit_cast<std::uint64_t>(static_cast<double>(value.real)), 8);
+        break;
+    case ValueType::String:
+        short_string(value.bytes, "String", value.location);
+        break;
+    case ValueType::Ident:
+        short_string(value.bytes, "identifier", value.location);
+        break;
+    case ValueType::LongString:
+    case ValueType::Utf8String:
+        long_data(value.bytes, "string", value.location);
+        break;
+    case ValueType::Binary:
+        long_data(value.bytes, "binary", value.location);
+        break;
+    case ValueType::WideString:
+        if (value.wide.size() > std::numeric_limits<std::uint32_t>::max()) {
+            fail(FormError::Kind::ValueOutOfRange, value.location,
+                 "wide string in " + context() + " is longer than a 32-bit count allows");
+        }
+        little_endian(value.wide.size(), 4);
+        for (char16_t unit : value.wide) {
+            little_endian(unit, 2);
+        }
+        break;
+    case ValueType::Set:
+        for (const std::string& element : value.elements) {
+            if (element.empty()) {
+                fail(FormError::Kind::NotRepresentable, value.location,
+                     "a set in " + context() + " has an empty element, which would end the set");
+            }
+            short_string(element, "set element", value.location);
+        }
+        byte(0);
+        break;
+    default:  // False, True, Nil: the tag is all
+        break;
+    }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> write_form_stream(const Node& root)
+{
+    StreamWriter writer;
+    writer.signature();
+    writer.component(root, 1);
+    return writer.take();
+}
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/classes/form_tree.h"
+
+namespace platform {
+
+// Writes a tree as a binary form stream (layout: form_stream.md). A tree read by
+// read_form_stream comes back as the bytes it was read from, with the exceptions that
+// form_stream.md lists under "What a round trip keeps".
+//
+// Throws FormError, located where the offending node or value came from, for a tree the
+// layout cannot hold or the reader would refuse:
+//   ValueOutOfRange   an integer outside its type's range, a name, identifier, set element
+//                     or String longer than 255 bytes, a real outside a Single's or Date's
+//                     range, data longer than a u32 count
+//   NotRepresentable  an empty property name or set element (either would end its list),
+//                     a value of type EndOfList or of no known type
+//   WrongValueType    a collection item order that is not an integer
+//   NestingTooDeep    deeper than form_limits.h allows
+std::vector<std::uint8_t> write_form_stream(const Node& root);
+
+}  // namespace platform

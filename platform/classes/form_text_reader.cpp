@@ -1,0 +1,892 @@
+#include "platform/classes/form_text_reader.h"
+
+#include <charconv>
+#include <cstdio>
+#include <deque>
+#include <limits>
+
+#include "platform/classes/form_error.h"
+#include "platform/classes/form_limits.h"
+
+namespace platform {
+
+namespace {
+
+enum class TokenKind { End, Identifier, Number, String, Binary, Symbol };
+
+struct Token {
+    TokenKind kind = TokenKind::End;
+    std::string text;     // as written: identifier, number, symbol
+    std::u16string wide;  // String: the characters, quotes and codes resolved
+    std::string bytes;    // Binary: the data
+    int line = 0;
+    int column = 0;
+
+    bool is_symbol(char symbol) const
+    {
+        return kind == TokenKind::Symbol && text.size() == 1 && text[0] == symbol;
+    }
+};
+
+bool is_letter(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+bool is_digit(unsigned char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+int hex_value(unsigned char c)
+{
+    if (is_digit(c)) {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+bool equals_ignoring_case(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string utf8_of(char32_t code_point)
+{
+    std::string out;
+    if (code_point < 0x80) {
+        out += static_cast<char>(code_point);
+    } else if (code_point < 0x800) {
+        out += static_cast<char>(0xc0 | (code_point >> 6));
+        out += static_cast<char>(0x80 | (code_point & 0x3f));
+    } else if (code_point < 0x10000) {
+        out += static_cast<char>(0xe0 | (code_point >> 12));
+        out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (code_point & 0x3f));
+    } else {
+        out += static_cast<char>(0xf0 | (code_point >> 18));
+        out += static_cast<char>(0x80 | ((code_point >> 12) & 0x3f));
+        out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (code_point & 0x3f));
+    }
+    return out;
+}
+
+void append_utf16(std::u16string& out, char32_t code_point)
+{
+    if (code_point < 0x10000) {
+        out += static_cast<char16_t>(code_point);
+    } else {
+        code_point -= 0x10000;
+        out += static_cast<char16_t>(0xd800 + (code_point >> 10));
+        out += static_cast<char16_t>(0xdc00 + (code_point & 0x3ff));
+    }
+}
+
+// Splits text into tokens, one at a time, keeping line and column.
+class Lexer {
+public:
+    Lexer(std::string_view text, const std::string& file) : text_(text), file_(file)
+    {
+        if (text_.substr(0, 3) == "\xef\xbb\xbf") {
+            pos_ = 3;
+        }
+    }
+
+    Token next();
+
+    SourceLocation location(int line, int column) const { return SourceLocation{file_, line, column}; }
+    [[noreturn]] void fail(FormError::Kind kind, int line, int column, std::string detail) const
+    {
+        throw FormError(kind, location(line, column), std::move(detail));
+    }
+
+private:
+    bool at_end() const { return pos_ >= text_.size(); }
+    unsigned char current() const { return at_end() ? 0 : static_cast<unsigned char>(text_[pos_]); }
+    unsigned char byte_at(std::size_t ahead) const
+    {
+        return pos_ + ahead < text_.size() ? static_cast<unsigned char>(text_[pos_ + ahead]) : 0;
+    }
+    // Moves past one byte. Columns count characters: a UTF-8 continuation byte adds none.
+    void advance()
+    {
+        const unsigned char c = current();
+        ++pos_;
+        if (c == '\n') {
+            ++line_;
+            column_ = 1;
+        } else if ((c & 0xc0) != 0x80) {
+            ++column_;
+        }
+    }
+    Token start(TokenKind kind) const
+    {
+        Token token;
+        token.kind = kind;
+        token.line = line_;
+        token.column = column_;
+        return token;
+    }
+
+    // Reads one UTF-8 character and moves past it; throws InvalidEncoding at its first byte.
+    char32_t utf8_character();
+    std::string describe_current();
+    void identifier(Token& token);
+    void number(Token& token);
+    void string(Token& token);
+    void binary(Token& token);
+
+    std::string_view text_;
+    const std::string& file_;
+    std::size_t pos_ = 0;
+    int line_ = 1;
+    int column_ = 1;
+};
+
+char32_t Lexer::utf8_character()
+{
+    const int line = line_;
+    const int column = column_;
+    const unsigned char lead = current();
+    int length = 0;
+    char32_t code_point = 0;
+    unsigned char low = 0x80;  // the range the second byte must be in
+    unsigned char high = 0xbf;
+    if (lead < 0x80) {
+        advance();
+        return lead;
+    } else if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+        code_point = lead & 0x1f;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        code_point = lead & 0x0f;
+        low = lead == 0xe0 ? 0xa0 : 0x80;   // no overlong forms
+        high = lead == 0xed ? 0x9f : 0xbf;  // no surrogates
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        code_point = lead & 0x07;
+        low = lead == 0xf0 ? 0x90 : 0x80;
+        high = lead == 0xf4 ? 0x8f : 0xbf;  // nothing above U+10FFFF
+    }
+    for (int i = 1; i < length; ++i) {
+        const unsigned char c = byte_at(i);
+        const bool ok = i == 1 ? (c >= low && c <= high) : (c >= 0x80 && c <= 0xbf);
+        if (!ok) {
+            length = 0;
+            break;
+        }
+        code_point = (code_point << 6) | (c & 0x3f);
+    }
+    if (length == 0) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02x", lead);
+        fail(FormError::Kind::InvalidEncoding, line, column,
+             std::string("invalid UTF-8 sequence starting with byte ") + hex);
+    }
+    for (int i = 0; i < length; ++i) {
+        advance();
+    }
+    return code_point;
+}
+
+// The character at the cursor as a message shows it: 'x', 'é' (U+00E9), or a control
+// character by number. Moves past it.
+std::string Lexer::describe_current()
+{
+    const char32_t c = utf8_character();
+    char text[32];
+    if (c < 0x20 || c == 0x7f) {
+        std::snprintf(text, sizeof text, "control character 0x%02x", static_cast<unsigned>(c));
+        return text;
+    }
+    if (c < 0x80) {
+        return "'" + std::string(1, static_cast<char>(c)) + "'";
+    }
+    std::snprintf(text, sizeof text, " (U+%04X)", static_cast<unsigned>(c));
+    return "'" + utf8_of(c) + "'" + text;
+}
+
+Token Lexer::next()
+{
+    while (!at_end() &&
+           (current() == ' ' || current() == '\t' || current() == '\r' || current() == '\n')) {
+        advance();
+    }
+    if (at_end()) {
+        return start(TokenKind::End);
+    }
+    const unsigned char c = current();
+    if (is_letter(c)) {
+        Token token = start(TokenKind::Identifier);
+        identifier(token);
+        return token;
+    }
+    if (is_digit(c) || (c == '-' && is_digit(byte_at(1)))) {
+        Token token = start(TokenKind::Number);
+        number(token);
+        return token;
+    }
+    if (c == '\'' || c == '#') {
+        Token token = start(TokenKind::String);
+        string(token);
+        return token;
+    }
+    if (c == '{') {
+        Token token = start(TokenKind::Binary);
+        binary(token);
+        return token;
+    }
+    static constexpr std::string_view symbols = "=:[](),<>+";
+    if (symbols.find(static_cast<char>(c)) != std::string_view::npos) {
+        Token token = start(TokenKind::Symbol);
+        token.text = std::string(1, static_cast<char>(c));
+        advance();
+        return token;
+    }
+    const int line = line_;
+    const int column = column_;
+    fail(FormError::Kind::Syntax, line, column, "unexpected character " + describe_current());
+}
+
+// Letters, digits and '_', and dots between such runs: "Font.Name".
+void Lexer::identifier(Token& token)
+{
+    const std::size_t begin = pos_;
+    for (;;) {
+        while (is_letter(current()) || is_digit(current())) {
+            advance();
+        }
+        if (current() == '.' && is_letter(byte_at(1))) {
+            advance();
+            continue;
+        }
+        break;
+    }
+    token.text = std::string(text_.substr(begin, pos_ - begin));
+}
+
+// -digits[.digits][e[+-]digits][s|c|d]; what the digits mean is the parser's business.
+void Lexer::number(Token& token)
+{
+    const std::size_t begin = pos_;
+    if (current() == '-') {
+        advance();
+    }
+    while (is_digit(current())) {
+        advance();
+    }
+    if (current() == '.' && is_digit(byte_at(1))) {
+        advance();
+        while (is_digit(current())) {
+            advance();
+        }
+    }
+    if ((current() == 'e' || current() == 'E') &&
+        (is_digit(byte_at(1)) || ((byte_at(1) == '+' || byte_at(1) == '-') && is_digit(byte_at(2))))) {
+        advance();
+        if (current() == '+' || current() == '-') {
+            advance();
+        }
+        while (is_digit(current())) {
+            advance();
+        }
+    }
+    if (current() == 's' || current() == 'c' || current() == 'd') {
+        advance();
+    }
+    token.text = std::string(text_.substr(begin, pos_ - begin));
+    if (is_letter(current()) || is_digit(current()) || current() == '.') {
+        const int line = line_;
+        const int column = column_;
+        fail(FormError::Kind::Syntax, line, column,
+             "unexpected character " + describe_current() + " after number '" + token.text + "'");
+    }
+}
+
+// Quoted runs and #codes with nothing between them: 'It''s'#13#10'done'.
+void Lexer::string(Token& token)
+{
+    for (;;) {
+        if (current() == '\'') {
+            const int line = line_;
+            const int column = column_;
+            advance();
+            for (;;) {
+                if (at_end() || current() == '\n' || current() == '\r') {
+                    fail(FormError::Kind::Syntax, line, column,
+                         "unterminated string: missing closing quote on the same line");
+                }
+                if (current() == '\'') {
+                    if (byte_at(1) != '\'') {
+                        advance();
+                        break;
+                    }
+                    advance();
+                }
+                append_utf16(token.wide, utf8_character());
+            }
+        } else if (current() == '#') {
+            const int line = line_;
+            const int column = column_;
+            advance();
+            if (!is_digit(current())) {
+                const std::string found = at_end() ? "end of file" : describe_current();
+                fail(FormError::Kind::Syntax, line, column,
+                     "expected a decimal character code after '#', found " + found);
+            }
+            std::uint32_t code = 0;
+            std::string digits;
+            while (is_digit(current())) {
+                digits += static_cast<char>(current());
+                if (code <= 0xffff) {
+                    code = code * 10 + (current() - '0');
+                }
+                advance();
+            }
+            if (code > 0xffff) {
+                fail(FormError::Kind::ValueOutOfRange, line, column,
+                     "character code #" + digits + " is out of range (0..65535)");
+            }
+            token.wide += static_cast<char16_t>(code);
+        } else {
+            return;
+        }
+    }
+}
+
+// { hex digits }: two digits a byte, blanks allowed between bytes.
+void Lexer::binary(Token& token)
+{
+    const int open_line = line_;
+    const int open_column = column_;
+    advance();
+    for (;;) {
+        while (current() == ' ' || current() == '\t' || current() == '\r' || current() == '\n') {
+            advance();
+        }
+        if (at_end()) {
+            fail(FormError::Kind::Syntax, open_line, open_column,
+                 "unterminated binary data: missing '}'");
+        }
+        if (current() == '}') {
+            advance();
+            return;
+        }
+        const int line = line_;
+        const int column = column_;
+        const int high = hex_value(current());
+        if (high < 0) {
+            fail(FormError::Kind::Syntax, line, column,
+                 "expected a hex digit or '}' in binary data, found " + describe_current());
+        }
+        advance();
+        const int low = hex_value(current());
+        if (low < 0) {
+            fail(FormError::Kind::Syntax, line, column,
+                 "binary data has a byte with one hex digit: expected two");
+        }
+        advance();
+        token.bytes += static_cast<char>((high << 4) | low);
+    }
+}
+
+class TextReader {
+public:
+    TextReader(std::string_view text, const std::string& file) : lexer_(text, file) {}
+
+    Node form();
+
+private:
+    const Token& peek(std::size_t ahead = 0)
+    {
+        while (ahead_.size() <= ahead) {
+            ahead_.push_back(lexer_.next());
+        }
+        return ahead_[ahead];
+    }
+    Token take()
+    {
+        peek();
+        Token token = std::move(ahead_.front());
+        ahead_.pop_front();
+        return token;
+    }
+    Location location_of(const Token& token) const
+    {
+        return lexer_.location(token.line, token.column);
+    }
+    [[noreturn]] void fail(FormError::Kind kind, const Token& at, std::string detail) const
+    {
+        throw FormError(kind, location_of(at), std::move(detail), component_name_);
+    }
+    [[noreturn]] void expected(const std::string& what, const Token& found) const
+    {
+        fail(FormError::Kind::Syntax, found, "expected " + what + ", found " + describe(found));
+    }
+    static std::string describe(const Token& token);
+
+    // A keyword is an identifier spelled so, unless a '=' makes it a property's name.
+    bool is_keyword(std::size_t ahead, std::string_view keyword)
+    {
+        const Token& token = peek(ahead);
+        return token.kind == TokenKind::Identifier && equals_ignoring_case(token.text, keyword) &&
+               !peek(ahead + 1).is_symbol('=');
+    }
+    bool at_component_keyword()
+    {
+        return is_keyword(0, "object") || is_keyword(0, "inherited") || is_keyword(0, "inline");
+    }
+    static bool starts_value(const Token& token);
+    static bool is_integer(const Token& token)
+    {
+        return token.kind == TokenKind::Number &&
+               token.text.find_first_of(".eEscd") == std::string::npos;
+    }
+
+    Node component(std::size_t depth);
+    Property property(std::size_t value_depth);
+    Value value(std::size_t depth);
+    Value number(const Token& token);
+    Value integer(const Token& token);
+    Value currency(const Token& token);
+    std::string plain_identifier(const std::string& what);
+
+    Lexer lexer_;
+    std::deque<Token> ahead_;
+    std::string component_name_;  // for the errors' data
+};
+
+std::string TextReader::describe(const Token& token)
+{
+    switch (token.kind) {
+    case TokenKind::End:
+        return "end of file";
+    case TokenKind::String:
+        return "a string";
+    case TokenKind::Binary:
+        return "binary data";
+    default:
+        return "'" + token.text + "'";
+    }
+}
+
+bool TextReader::starts_value(const Token& token)
+{
+    switch (token.kind) {
+    case TokenKind::Identifier:
+    case TokenKind::Number:
+    case TokenKind::String:
+    case TokenKind::Binary:
+        return true;
+    case TokenKind::Symbol:
+        return token.is_symbol('[') || token.is_symbol('(') || token.is_symbol('<');
+    case TokenKind::End:
+        break;
+    }
+    return false;
+}
+
+Node TextReader::form()
+{
+    if (!at_component_keyword()) {
+        expected("'object', 'inherited' or 'inline'", peek());
+    }
+    Node root = component(1);
+    if (peek().kind != TokenKind::End) {
+        component_name_.clear();
+        expected("end of file after the root component", peek());
+    }
+    return root;
+}
+
+std::string TextReader::plain_identifier(const std::string& what)
+{
+    const Token& token = peek();
+    if (token.kind != TokenKind::Identifier || token.text.find('.') != std::string::npos) {
+        expected(what, token);
+    }
+    return take().text;
+}
+
+Node TextReader::component(std::size_t depth)
+{
+    const Token keyword = take();
+    Node node;
+    node.location = location_of(keyword);
+    if (depth > max_component_depth) {
+        fail(FormError::Kind::NestingTooDeep, keyword,
+             "components nested deeper than " + std::to_string(max_component_depth) + " levels");
+    }
+    node.inherited = equals_ignoring_case(keyword.text, "inherited");
+    node.is_inline = equals_ignoring_case(keyword.text, "inline");
+
+    std::string first = plain_identifier("a component name or class name after '" + keyword.text + "'");
+    if (peek().is_symbol(':')) {
+        take();
+        node.name = std::move(first);
+        node.class_name = plain_identifier("a class name after '" + node.name + ":'");
+    } else {
+        node.class_name = std::move(first);
+    }
+    component_name_ = node.name;
+    if (peek().is_symbol('[')) {
+        take();
+        if (!is_integer(peek())) {
+            expected("an integer child position after '['", peek());
+        }
+        node.child_position = integer(take()).integer;
+        if (!peek().is_symbol(']')) {
+            expected("']' after the child position", peek());
+        }
+        take();
+    }
+
+    const std::string header = node.name.empty() ? node.class_name
+                                                 : node.name + ": " + node.class_name;
+    for (;;) {
+        const Token& token = peek();
+        if (token.kind == TokenKind::End) {
+            fail(FormError::Kind::Syntax, token,
+                 "missing 'end' of '" + header + "' (opened at line " +
+                     std::to_string(keyword.line) + ")");
+        }
+        if (is_keyword(0, "end")) {
+            take();
+            return node;
+        }
+        if (at_component_keyword()) {
+            node.children.push_back(component(depth + 1));
+            component_name_ = node.name;
+            continue;
+        }
+        if (token.kind == TokenKind::Identifier) {
+            if (!node.children.empty()) {
+                fail(FormError::Kind::Syntax, token,
+                     "property '" + token.text + "' of '" + header +
+                         "' comes after its child components; properties come first");
+            }
+            node.properties.push_back(property(1));
+            continue;
+        }
+        expected("a property, 'object' or 'end' in '" + header + "'", token);
+    }
+}
+
+Property TextReader::property(std::size_t value_depth)
+{
+    const Token name = take();
+    Property property;
+    property.name = name.text;
+    property.location = location_of(name);
+    if (!peek().is_symbol('=')) {
+        expected("'=' after property name '" + name.text + "'", peek());
+    }
+    take();
+    if (!starts_value(peek())) {
+        expected("a value after '" + name.text + " ='", peek());
+    }
+    try {
+        property.value = value(value_depth);
+    } catch (const FormError& error) {
+        if (!error.property().empty()) {
+            throw;
+        }
+        throw FormError(error.kind(), error.location(), error.detail(), component_name_,
+                        property.name);
+    }
+    return property;
+}
+
+Value TextReader::value(std::size_t depth)
+{
+    const Token token = take();
+    if (token.kind == TokenKind::Number) {
+        return number(token);
+    }
+    Value value;
+    value.location = location_of(token);
+    switch (token.kind) {
+    case TokenKind::String: {
+        std::u16string text = token.wide;
+        while (peek().is_symbol('+')) {
+            take();
+            if (peek().kind != TokenKind::String) {
+                expected("a string after '+'", peek());
+            }
+            text += take().wide;
+        }
+        bool narrow = true;
+        for (char16_t c : text) {
+            narrow = narrow && c < 0x80;
+        }
+        if (narrow) {
+            value.type = text.size() <= 255 ? ValueType::String : ValueType::LongString;
+            value.bytes.assign(text.begin(), text.end());
+        } else {
+            value.type = ValueType::WideString;
+            value.wide = std::move(text);
+        }
+        return value;
+    }
+    case TokenKind::Identifier:
+        if (equals_ignoring_case(token.text, "False")) {
+            value.type = ValueType::False;
+        } else if (equals_ignoring_case(token.text, "True")) {
+            value.type = ValueType::True;
+        } else if (equals_ignoring_case(token.text, "nil")) {
+            value.type = ValueType::Nil;
+        } else {
+            value.type = ValueType::Ident;
+            value.bytes = token.text;
+        }
+        return value;
+    case TokenKind::Binary:
+        value.type = ValueType::Binary;
+        value.bytes = token.bytes;
+        return value;
+    default:
+        break;
+    }
+
+    if (token.is_symbol('[')) {
+        value.type = ValueType::Set;
+        if (peek().is_symbol(']')) {
+            take();
+            return value;
+        }
+        for (;;) {
+            if (peek().kind != TokenKind::Identifier) {
+                expected("a set element", peek());
+            }
+            value.elements.push_back(take().text);
+            if (peek().is_symbol(']')) {
+                take();
+                return value;
+            }
+            if (!peek().is_symbol(',')) {
+                expected("',' or ']' in a set", peek());
+            }
+            take();
+        }
+    }
+
+    // A list or a collection.
+    if (depth > max_value_depth) {
+        fail(FormError::Kind::NestingTooDeep, token,
+             "lists and collections nested deeper than " + std::to_string(max_value_depth) +
+                 " levels");
+    }
+    const std::string opened = " (opened at line " + std::to_string(token.line) + ")";
+    if (token.is_symbol('(')) {
+        value.type = ValueType::List;
+        for (;;) {
+            const Token& next = peek();
+            if (next.is_symbol(')')) {
+                take();
+                return value;
+            }
+            if (next.kind == TokenKind::End) {
+                fail(FormError::Kind::Syntax, next, "missing ')' of the list" + opened);
+            }
+            if (!starts_value(next)) {
+                expected("a value or ')' in the list", next);
+            }
+            value.list.push_back(this->value(depth + 1));
+        }
+    }
+
+    value.type = ValueType::Collection;
+    for (;;) {
+        const Token& next = peek();
+        if (next.is_symbol('>')) {
+            take();
+            return value;
+        }
+        if (next.kind == TokenKind::End) {
+            fail(FormError::Kind::Syntax, next, "missing '>' of the collection" + opened);
+        }
+        if (!is_keyword(0, "item")) {
+            expected("'item' or '>' in the collection", next);
+        }
+        const Token item_keyword = take();
+        CollectionItem item;
+        item.location = location_of(item_keyword);
+        if (peek().is_symbol('[')) {
+            take();
+            if (!is_integer(peek())) {
+                expected("an integer item order after '['", peek());
+            }
+            item.order = integer(take());
+            if (!peek().is_symbol(']')) {
+                expected("']' after the item order", peek());
+            }
+            take();
+        }
+        for (;;) {
+            const Token& inside = peek();
+            if (inside.kind == TokenKind::End) {
+                fail(FormError::Kind::Syntax, inside,
+                     "missing 'end' of the collection item (opened at line " +
+                         std::to_string(item_keyword.line) + ")");
+            }
+            if (is_keyword(0, "end")) {
+                take();
+                break;
+            }
+            if (inside.kind != TokenKind::Identifier) {
+                expected("a property or 'end' in the collection item", inside);
+            }
+            item.properties.push_back(property(depth + 1));
+        }
+        value.items.push_back(std::move(item));
+    }
+}
+
+Value TextReader::number(const Token& token)
+{
+    const std::string& text = token.text;
+    const char last = text.back();
+    const bool suffixed = last == 's' || last == 'c' || last == 'd';
+    if (last == 'c') {
+        return currency(token);
+    }
+    if (!suffixed && text.find_first_of(".eE") == std::string::npos) {
+        return integer(token);
+    }
+
+    Value value;
+    value.location = location_of(token);
+    const char* first = text.data();
+    const char* end = text.data() + text.size() - (suffixed ? 1 : 0);
+    std::from_chars_result result{};
+    if (last == 's') {
+        value.type = ValueType::Single;
+        float parsed = 0;
+        result = std::from_chars(first, end, parsed);
+        value.real = parsed;
+    } else if (last == 'd') {
+        value.type = ValueType::Date;
+        double parsed = 0;
+        result = std::from_chars(first, end, parsed);
+        value.real = parsed;
+    } else {
+        value.type = ValueType::Extended;
+        result = std::from_chars(first, end, value.real);
+    }
+    if (result.ec == std::errc::result_out_of_range) {
+        fail(FormError::Kind::ValueOutOfRange, token,
+             "real " + text + " is out of range of " + value_type_name(value.type));
+    }
+    if (result.ec != std::errc{} || result.ptr != end) {
+        fail(FormError::Kind::Syntax, token, "malformed number '" + text + "'");
+    }
+    return value;
+}
+
+Value TextReader::integer(const Token& token)
+{
+    Value value;
+    value.location = location_of(token);
+    const std::string& text = token.text;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value.integer);
+    if (result.ec == std::errc::result_out_of_range) {
+        fail(FormError::Kind::ValueOutOfRange, token,
+             "integer " + text + " is out of range of Int64");
+    }
+    if (result.ec != std::errc{} || result.ptr != text.data() + text.size()) {
+        fail(FormError::Kind::Syntax, token, "malformed integer '" + text + "'");
+    }
+    const std::int64_t n = value.integer;
+    if (n >= std::numeric_limits<std::int8_t>::min() && n <= std::numeric_limits<std::int8_t>::max()) {
+        value.type = ValueType::Int8;
+    } else if (n >= std::numeric_limits<std::int16_t>::min() &&
+               n <= std::numeric_limits<std::int16_t>::max()) {
+        value.type = ValueType::Int16;
+    } else if (n >= std::numeric_limits<std::int32_t>::min() &&
+               n <= std::numeric_limits<std::int32_t>::max()) {
+        value.type = ValueType::Int32;
+    } else {
+        value.type = ValueType::Int64;
+    }
+    return value;
+}
+
+// Currency is a count of 1/10000, so its decimal digits are read exactly, not through a
+// binary real.
+Value TextReader::currency(const Token& token)
+{
+    Value value;
+    value.type = ValueType::Currency;
+    value.location = location_of(token);
+    std::string_view text(token.text);
+    text.remove_suffix(1);
+    if (text.find_first_of("eE") != std::string_view::npos) {
+        fail(FormError::Kind::Syntax, token,
+             "Currency value '" + token.text + "' must be written without an exponent");
+    }
+    const bool negative = text.front() == '-';
+    if (negative) {
+        text.remove_prefix(1);
+    }
+    std::string_view whole = text;
+    std::string_view fraction;
+    if (const auto point = text.find('.'); point != std::string_view::npos) {
+        whole = text.substr(0, point);
+        fraction = text.substr(point + 1);
+    }
+    if (fraction.size() > 4) {
+        fail(FormError::Kind::ValueOutOfRange, token,
+             "Currency value '" + token.text + "' has more than 4 decimals");
+    }
+    // Magnitudes up to 2^63 are allowed so that the most negative value can be written.
+    constexpr std::uint64_t limit = std::uint64_t{1} << 63;
+    std::uint64_t magnitude = 0;
+    bool overflow = false;
+    auto add_digit = [&](char digit) {
+        if (magnitude > (limit - (digit - '0')) / 10) {
+            overflow = true;
+        } else {
+            magnitude = magnitude * 10 + (digit - '0');
+        }
+    };
+    for (char digit : whole) {
+        add_digit(digit);
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        add_digit(i < fraction.size() ? fraction[i] : '0');
+    }
+    if (overflow || (!negative && magnitude == limit)) {
+        fail(FormError::Kind::ValueOutOfRange, token,
+             "Currency value '" + token.text + "' is out of range");
+    }
+    value.integer = negative ? static_cast<std::int64_t>(0 - magnitude)
+                             : static_cast<std::int64_t>(magnitude);
+    return value;
+}
+
+}  // namespace
+
+Node read_form_text(std::string_view text, std::string file_name)
+{
+    TextReader reader(text, file_name);
+    return reader.form();
+}
+
+}  // namespace platform

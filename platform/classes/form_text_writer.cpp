@@ -1,0 +1,517 @@
+#include "platform/classes/form_text_writer.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/classes/form_error.h"
+#include "platform/classes/form_limits.h"
+
+namespace platform {
+
+namespace {
+
+// A string is broken into "+"-joined segments of at most this many characters, quotes
+// included, so that long captions and lines stay readable.
+constexpr int string_segment_width = 64;
+constexpr std::size_t binary_bytes_per_line = 32;
+
+bool is_letter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Letters, digits and '_', not starting with a digit; with `dotted`, several such joined
+// by single dots, as the reader's lexer takes them.
+bool is_identifier(const std::string& text, bool dotted)
+{
+    bool at_start = true;
+    for (char c : text) {
+        if (c == '.' && dotted && !at_start) {
+            at_start = true;
+        } else if (is_letter(c) || (is_digit(c) && !at_start)) {
+            at_start = false;
+        } else {
+            return false;
+        }
+    }
+    return !at_start;
+}
+
+std::string spaces(int count)
+{
+    return std::string(static_cast<std::size_t>(count), ' ');
+}
+
+void append_utf8(std::string& out, char32_t code_point)
+{
+    if (code_point < 0x80) {
+        out += static_cast<char>(code_point);
+    } else if (code_point < 0x800) {
+        out += static_cast<char>(0xc0 | (code_point >> 6));
+        out += static_cast<char>(0x80 | (code_point & 0x3f));
+    } else if (code_point < 0x10000) {
+        out += static_cast<char>(0xe0 | (code_point >> 12));
+        out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (code_point & 0x3f));
+    } else {
+        out += static_cast<char>(0xf0 | (code_point >> 18));
+        out += static_cast<char>(0x80 | ((code_point >> 12) & 0x3f));
+        out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (code_point & 0x3f));
+    }
+}
+
+// Decodes UTF-8, each invalid sequence becoming U+FFFD: a Utf8String from a stream is not
+// checked by the reader, and printing it must not fail.
+std::u32string decode_utf8_leniently(const std::string& bytes)
+{
+    std::u32string out;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        int length = 0;
+        char32_t code_point = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xbf;
+        if (lead < 0x80) {
+            length = 1;
+            code_point = lead;
+        } else if (lead >= 0xc2 && lead <= 0xdf) {
+            length = 2;
+            code_point = lead & 0x1f;
+        } else if (lead >= 0xe0 && lead <= 0xef) {
+            length = 3;
+            code_point = lead & 0x0f;
+            low = lead == 0xe0 ? 0xa0 : 0x80;
+            high = lead == 0xed ? 0x9f : 0xbf;
+        } else if (lead >= 0xf0 && lead <= 0xf4) {
+            length = 4;
+            code_point = lead & 0x07;
+            low = lead == 0xf0 ? 0x90 : 0x80;
+            high = lead == 0xf4 ? 0x8f : 0xbf;
+        }
+        for (int k = 1; k < length; ++k) {
+            const std::size_t at = i + static_cast<std::size_t>(k);
+            const auto c = at < bytes.size() ? static_cast<unsigned char>(bytes[at]) : 0;
+            const bool ok = k == 1 ? (c >= low && c <= high) : (c >= 0x80 && c <= 0xbf);
+            if (!ok) {
+                length = 0;
+                break;
+            }
+            code_point = (code_point << 6) | (c & 0x3f);
+        }
+        if (length == 0) {
+            out += U'\uFFFD';
+            ++i;
+        } else {
+            out += code_point;
+            i += static_cast<std::size_t>(length);
+        }
+    }
+    return out;
+}
+
+// One character of a string as printed: inside quotes, or as a #nnn code outside them.
+struct StringPiece {
+    std::string text;
+    bool quoted = false;
+    int width = 0;  // in characters
+};
+
+StringPiece quoted_piece(char32_t code_point)
+{
+    StringPiece piece;
+    piece.quoted = true;
+    if (code_point == '\'') {
+        piece.text = "''";
+        piece.width = 2;
+    } else {
+        append_utf8(piece.text, code_point);
+        piece.width = 1;
+    }
+    return piece;
+}
+
+StringPiece code_piece(std::uint32_t code)
+{
+    StringPiece piece;
+    piece.text = "#" + std::to_string(code);
+    piece.width = static_cast<int>(piece.text.size());
+    return piece;
+}
+
+bool is_control(char32_t code_point)
+{
+    return code_point < 0x20 || (code_point >= 0x7f && code_point <= 0x9f);
+}
+
+// The pieces of a WideString, pairing surrogates; an unpaired one can only be a code.
+std::vector<StringPiece> wide_pieces(const std::u16string& text)
+{
+    std::vector<StringPiece> pieces;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (unit >= 0xd800 && unit <= 0xdbff && i + 1 < text.size() && text[i + 1] >= 0xdc00 &&
+            text[i + 1] <= 0xdfff) {
+            const char32_t code_point =
+                0x10000 + ((static_cast<char32_t>(unit) - 0xd800) << 10) + (text[i + 1] - 0xdc00);
+            pieces.push_back(quoted_piece(code_point));
+            ++i;
+        } else if ((unit >= 0xd800 && unit <= 0xdfff) || is_control(unit)) {
+            pieces.push_back(code_piece(unit));
+        } else {
+            pieces.push_back(quoted_piece(unit));
+        }
+    }
+    return pieces;
+}
+
+// Joins pieces into segments of at most string_segment_width characters, each opening and
+// closing its own quotes, so each is a complete string part.
+std::vector<std::string> segments_of(const std::vector<StringPiece>& pieces)
+{
+    std::vector<std::string> segments;
+    std::string current;
+    int width = 0;
+    bool in_quotes = false;
+    for (const StringPiece& piece : pieces) {
+        // Quote marks this piece would add: one to open or close a run, one to close it at
+        // the end of the segment.
+        const int quote_marks = piece.quoted ? (in_quotes ? 1 : 2) : (in_quotes ? 1 : 0);
+        if (width > 0 && width + piece.width + quote_marks > string_segment_width) {
+            if (in_quotes) {
+                current += '\'';
+                in_quotes = false;
+            }
+            segments.push_back(std::move(current));
+            current.clear();
+            width = 0;
+        }
+        if (piece.quoted != in_quotes) {
+            current += '\'';
+            ++width;
+            in_quotes = piece.quoted;
+        }
+        current += piece.text;
+        width += piece.width;
+    }
+    if (in_quotes) {
+        current += '\'';
+    }
+    if (current.empty()) {
+        current = "''";
+    }
+    segments.push_back(std::move(current));
+    return segments;
+}
+
+// Shortest digits that read back as `value`, always recognisable as a real.
+template <typename Real>
+std::string real_digits(Real value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string text(buffer, result.ptr);
+    if (text.find_first_of(".e") == std::string::npos) {
+        text += ".0";
+    }
+    return text;
+}
+
+std::string currency_digits(std::int64_t value)
+{
+    const bool negative = value < 0;
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    char fraction[8];
+    std::snprintf(fraction, sizeof fraction, "%04u", static_cast<unsigned>(magnitude % 10000));
+    std::string decimals(fraction);
+    while (decimals.size() > 1 && decimals.back() == '0') {
+        decimals.pop_back();
+    }
+    return (negative ? "-" : "") + std::to_string(magnitude / 10000) + "." + decimals + "c";
+}
+
+class TextWriter {
+public:
+    std::string take() { return std::move(out_); }
+    void component(const Node& node, int indent, std::size_t depth);
+
+private:
+    void property(const Property& property, int indent, std::size_t value_depth);
+    void value(const Value& value, int indent, std::size_t depth);
+    std::vector<std::string> string_segments(const Value& value) const;
+    std::string scalar(const Value& value) const;
+    void check_identifier(const std::string& text, bool dotted, const char* what,
+                          const Location& location) const;
+
+    [[noreturn]] void fail(FormError::Kind kind, const Location& location, std::string detail) const
+    {
+        throw FormError(kind, location, std::move(detail), component_, property_);
+    }
+    // Where in the tree: a tree built in memory has no location to show.
+    std::string context() const
+    {
+        std::string text;
+        if (!property_.empty()) {
+            text = "property '" + property_ + "' of ";
+        }
+        return text + (component_.empty() ? "an unnamed component" : "'" + component_ + "'");
+    }
+
+    std::string out_;
+    std::string component_;
+    std::string property_;
+};
+
+void TextWriter::check_identifier(const std::string& text, bool dotted, const char* what,
+                                  const Location& location) const
+{
+    if (!is_identifier(text, dotted)) {
+        fail(FormError::Kind::NotRepresentable, location,
+             std::string(what) + " '" + text + "' in " + context() +
+                 " is not an identifier, which the text form needs");
+    }
+}
+
+void TextWriter::component(const Node& node, int indent, std::size_t depth)
+{
+    component_ = node.name;
+    property_.clear();
+    if (depth > max_component_depth) {
+        fail(FormError::Kind::NestingTooDeep, node.location,
+             "components nested deeper than " + std::to_string(max_component_depth) +
+                 " levels at " + context());
+    }
+    if (node.inherited && node.is_inline) {
+        fail(FormError::Kind::NotRepresentable, node.location,
+             context() + " is both inherited and inline; the text form has one keyword for "
+                         "either");
+    }
+    if (!node.name.empty()) {
+        check_identifier(node.name, false, "component name", node.location);
+    }
+    check_identifier(node.class_name, false, "class name", node.location);
+
+    out_ += spaces(indent);
+    out_ += node.inherited ? "inherited " : node.is_inline ? "inline " : "object ";
+    if (!node.name.empty()) {
+        out_ += node.name + ": ";
+    }
+    out_ += node.class_name;
+    if (node.child_position) {
+        out_ += " [" + std::to_string(*node.child_position) + "]";
+    }
+    out_ += '\n';
+    for (const Property& p : node.properties) {
+        property(p, indent + 2, 1);
+    }
+    property_.clear();
+    for (const Node& child : node.children) {
+        component(child, indent + 2, depth + 1);
+    }
+    out_ += spaces(indent) + "end\n";
+}
+
+void TextWriter::property(const Property& property, int indent, std::size_t value_depth)
+{
+    const std::string outer_property = property_;
+    property_ = property.name;
+    check_identifier(property.name, true, "property name", property.location);
+    out_ += spaces(indent) + property.name;
+    const ValueType type = property.value.type;
+    const bool is_string = type == ValueType::String || type == ValueType::LongString ||
+                           type == ValueType::WideString || type == ValueType::Utf8String;
+    if (is_string && string_segments(property.value).size() > 1) {
+        // A long string starts on a line of its own, its segments aligned below the name.
+        out_ += " =\n" + spaces(indent + 2);
+        value(property.value, indent + 2, value_depth);
+    } else {
+        out_ += " = ";
+        value(property.value, indent, value_depth);
+    }
+    out_ += '\n';
+    property_ = outer_property;
+}
+
+std::vector<std::string> TextWriter::string_segments(const Value& value) const
+{
+    std::vector<StringPiece> pieces;
+    switch (value.type) {
+    case ValueType::String:
+    case ValueType::LongString:
+        for (char c : value.bytes) {
+            const auto byte = static_cast<unsigned char>(c);
+            pieces.push_back(byte >= 0x20 && byte <= 0x7e ? quoted_piece(byte) : code_piece(byte));
+        }
+        break;
+    case ValueType::WideString:
+        pieces = wide_pieces(value.wide);
+        break;
+    default:
+        for (char32_t code_point : decode_utf8_leniently(value.bytes)) {
+            pieces.push_back(is_control(code_point) ? code_piece(code_point)
+                                                    : quoted_piece(code_point));
+        }
+        break;
+    }
+    return segments_of(pieces);
+}
+
+std::string TextWriter::scalar(const Value& value) const
+{
+    switch (value.type) {
+    case ValueType::Int8:
+    case ValueType::Int16:
+    case ValueType::Int32:
+    case ValueType::Int64:
+        return std::to_string(value.integer);
+    case ValueType::Currency:
+        return currency_digits(value.integer);
+    case ValueType::Extended:
+    case ValueType::Single:
+    case ValueType::Date:
+        if (!std::isfinite(value.real)) {
+            fail(FormError::Kind::NotRepresentable, value.location,
+                 value_type_name(value.type) + " value in " + context() +
+                     " is not finite; the text form has no spelling for it");
+        }
+        if (value.type == ValueType::Single) {
+            return real_digits(static_cast<float>(value.real)) + "s";
+        }
+        if (value.type == ValueType::Date) {
+            return real_digits(static_cast<double>(value.real)) + "d";
+        }
+        return real_digits(value.real);
+    case ValueType::Ident:
+        check_identifier(value.bytes, true, "identifier", value.location);
+        return value.bytes;
+    case ValueType::False:
+        return "False";
+    case ValueType::True:
+        return "True";
+    case ValueType::Nil:
+        return "nil";
+    case ValueType::Set: {
+        std::string text = "[";
+        for (std::size_t i = 0; i < value.elements.size(); ++i) {
+            check_identifier(value.elements[i], true, "set element", value.location);
+            text += (i == 0 ? "" : ", ") + value.elements[i];
+        }
+        return text + "]";
+    }
+    default:
+        fail(FormError::Kind::NotRepresentable, value.location,
+             "value of type " + value_type_name(value.type) + " in " + context() +
+                 " cannot be written as text");
+    }
+}
+
+void TextWriter::value(const Value& value, int indent, std::size_t depth)
+{
+    switch (value.type) {
+    case ValueType::String:
+    case ValueType::LongString:
+    case ValueType::WideString:
+    case ValueType::Utf8String: {
+        const std::vector<std::string> segments = string_segments(value);
+        for (std::size_t i = 0; i < segments.size(); ++i) {
+            if (i > 0) {
+                out_ += " +\n" + spaces(indent);
+            }
+            out_ += segments[i];
+        }
+        return;
+    }
+    case ValueType::Binary: {
+        if (value.bytes.empty()) {
+            out_ += "{}";
+            return;
+        }
+        out_ += "{\n";
+        for (std::size_t i = 0; i < value.bytes.size(); i += binary_bytes_per_line) {
+            out_ += spaces(indent + 2);
+            for (std::size_t k = i; k < value.bytes.size() && k < i + binary_bytes_per_line; ++k) {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(value.bytes[k]));
+                out_ += hex;
+            }
+            out_ += '\n';
+        }
+        out_ += spaces(indent) + "}";
+        return;
+    }
+    case ValueType::List:
+    case ValueType::Collection:
+        break;
+    default:
+        out_ += scalar(value);
+        return;
+    }
+
+    if (depth > max_value_depth) {
+        fail(FormError::Kind::NestingTooDeep, value.location,
+             "lists and collections nested deeper than " + std::to_string(max_value_depth) +
+                 " levels in " + context());
+    }
+    if (value.type == ValueType::List) {
+        if (value.list.empty()) {
+            out_ += "()";
+            return;
+        }
+        out_ += "(\n";
+        for (const Value& item : value.list) {
+            out_ += spaces(indent + 2);
+            this->value(item, indent + 2, depth + 1);
+            out_ += '\n';
+        }
+        out_ += spaces(indent) + ")";
+        return;
+    }
+
+    if (value.items.empty()) {
+        out_ += "<>";
+        return;
+    }
+    out_ += "<\n";
+    for (const CollectionItem& item : value.items) {
+        out_ += spaces(indent + 2) + "item";
+        if (item.order) {
+            switch (item.order->type) {
+            case ValueType::Int8:
+            case ValueType::Int16:
+            case ValueType::Int32:
+            case ValueType::Int64:
+                out_ += " [" + std::to_string(item.order->integer) + "]";
+                break;
+            default:
+                fail(FormError::Kind::WrongValueType, item.order->location,
+                     "order of a collection item in " + context() +
+                         " must be an integer, found " + value_type_name(item.order->type));
+            }
+        }
+        out_ += '\n';
+        for (const Property& p : item.properties) {
+            property(p, indent + 4, depth + 1);
+        }
+        out_ += spaces(indent + 2) + "end\n";
+    }
+    out_ += spaces(indent) + ">";
+}
+
+}  // namespace
+
+std::string write_form_text(const Node& root)
+{
+    TextWriter writer;
+    writer.component(root, 0, 1);
+    return writer.take();
+}
+
+}  // namespace platform

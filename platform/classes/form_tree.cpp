@@ -1,0 +1,92 @@
+#include "platform/classes/form_tree.h"
+
+namespace platform {
+
+// Only the members that `type` gives a meaning to take part, so a value built in code with
+// stray data in an unused member still equals the same value read from a stream.
+bool operator==(const Value& a, const Value& b)
+{
+    if (a.type != b.type) {
+        return false;
+    }
+    switch (a.type) {
+    case ValueType::Int8:
+    case ValueType::Int16:
+    case ValueType::Int32:
+    case ValueType::Int64:
+    case ValueType::Currency:
+        return a.integer == b.integer;
+    case ValueType::Extended:
+    case ValueType::Single:
+    case ValueType::Date:
+        return a.real == b.real;
+    case ValueType::String:
+    case ValueType::LongString:
+    case ValueType::Utf8String:
+    case ValueType::Ident:
+    case ValueType::Binary:
+        return a.bytes == b.bytes;
+    case ValueType::WideString:
+        return a.wide == b.wide;
+    case ValueType::Set:
+        return a.elements == b.elements;
+    case ValueType::List:
+        return a.list == b.list;
+    case ValueType::Collection:
+        return a.items == b.items;
+    case ValueType::EndOfList:
+    case ValueType::False:
+    case ValueType::True:
+    case ValueType::Nil:
+        return true;
+    }
+    // A type number outside the enumeration: nothing but the number is known about it.
+    return true;
+}
+
+bool operator==(const Property& a, const Property& b)
+{
+    return a.name == b.name && a.value == b.value;
+}
+
+bool operator==(const CollectionItem& a, const CollectionItem& b)
+{
+    return a.order == b.order && a.properties == b.properties;
+}
+
+bool operator==(const Node& a, const Node& b)
+{
+    return a.class_name == b.class_name && a.name == b.name && a.inherited == b.inherited &&
+           a.is_inline == b.is_inline && a.child_position == b.child_position &&
+           a.properties == b.properties && a.children == b.children;
+}
+
+std::string value_type_name(ValueType type)
+{
+    switch (type) {
+    case ValueType::EndOfList: return "end of list";
+    case ValueType::List: return "List";
+    case ValueType::Int8: return "Int8";
+    case ValueType::Int16: return "Int16";
+    case ValueType::Int32: return "Int32";
+    case ValueType::Extended: return "Extended";
+    case ValueType::String: return "String";
+    case ValueType::Ident: return "Ident";
+    case ValueType::False: return "False";
+    case ValueType::True: return "True";
+    case ValueType::Binary: return "Binary";
+    case ValueType::Set: return "Set";
+    case ValueType::LongString: return "LongString";
+    case ValueType::Nil: return "Nil";
+    case ValueType::Collection: return "Collection";
+    case ValueType::Single: return "Single";
+    case ValueType::Currency: return "Currency";
+    case ValueType::Date: return "Date";
+    case ValueType::WideString: return "WideString";
+    case ValueType::Int64: return "Int64";
+    case ValueType::Utf8String: return "Utf8String";
+    }
+    return "unknown";
+}
+
+}  // namespace platform

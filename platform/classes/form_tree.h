@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/classes/location.h"
+
+namespace platform {
+
+// The kinds of value a form description holds. The numbers are the tag bytes of the
+// binary stream (see form_stream.md); the text form tells them apart by spelling.
+enum class ValueType : std::uint8_t {
+    EndOfList = 0,
+    List = 1,
+    Int8 = 2,
+    Int16 = 3,
+    Int32 = 4,
+    Extended = 5,
+    String = 6,  // 8-bit, up to 255 bytes
+    Ident = 7,
+    False = 8,
+    True = 9,
+    Binary = 10,
+    Set = 11,
+    LongString = 12,  // 8-bit, 32-bit length
+    Nil = 13,
+    Collection = 14,
+    Single = 15,
+    Currency = 16,
+    Date = 17,
+    WideString = 18,  // UTF-16
+    Int64 = 19,
+    Utf8String = 20,
+};
+
+struct Property;
+struct CollectionItem;
+
+// One value. Which members are meaningful depends on `type`:
+//   Int8..Int64           integer
+//   Currency              integer, counted in 1/10000
+//   Extended, Single, Date real
+//   String, LongString    bytes (8-bit, in the code page of whoever wrote the stream)
+//   Utf8String            bytes (UTF-8)
+//   WideString            wide
+//   Ident                 bytes (the identifier)
+//   Binary                bytes (raw data)
+//   Set                   elements
+//   List                  list
+//   Collection            items
+//   False, True, Nil      nothing
+struct Value {
+    ValueType type = ValueType::Nil;
+    std::int64_t integer = 0;
+    long double real = 0;
+    std::string bytes;
+    std::u16string wide;
+    std::vector<std::string> elements;
+    std::vector<Value> list;
+    std::vector<CollectionItem> items;
+    Location location;
+
+    friend bool operator==(const Value&, const Value&);
+};
+
+struct Property {
+    std::string name;  // may be dotted: "Font.Height"
+    Value value;
+    Location location;
+
+    friend bool operator==(const Property&, const Property&);
+};
+
+struct CollectionItem {
+    std::optional<Value> order;  // an integer value when the item carries its index
+    std::vector<Property> properties;
+    Location location;
+
+    friend bool operator==(const CollectionItem&, const CollectionItem&);
+};
+
+// One component of a description: the window itself at the root, its components below.
+struct Node {
+    std::string class_name;
+    std::string name;
+    bool inherited = false;  // "inherited" instead of "object" in the text form
+    bool is_inline = false;  // "inline" instead of "object"
+    std::optional<std::int64_t> child_position;  // "[n]" after the class name
+    std::vector<Property> properties;
+    std::vector<Node> children;
+    Location location;
+
+    friend bool operator==(const Node&, const Node&);
+};
+
+// Equality compares content only; locations are where the content came from, not part of it.
+// Integers compare by value and kind of integer, reals by value and kind.
+
+// The type's name as messages spell it: "Int32", "WideString", "end of list"; "unknown"
+// for a number outside the enumeration.
+std::string value_type_name(ValueType type);
+
+}  // namespace platform

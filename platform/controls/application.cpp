@@ -1,0 +1,162 @@
+#include "platform/controls/application.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/classes/class_builder.h"
+#include "platform/classes/resource_not_found_error.h"
+#include "platform/classes/resources.h"
+#include "platform/controls/control_error.h"
+#include "platform/controls/form.h"
+
+namespace platform {
+
+TApplication* Application = nullptr;
+
+const ClassInfo& TApplication::StaticClass()
+{
+    static const ClassInfo info("TApplication", &TComponent::StaticClass(), {}, {}, {}, {});
+    return info;
+}
+
+TApplication::TApplication(const std::string& program_name)
+    : TComponent(nullptr), title_(program_name)
+{
+    if (Application) {
+        throw ControlError(AnsiString("an application object exists already"));
+    }
+    native_ = NativeApplication::create(program_name);
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    // The windows go while the toolkit still exists.
+    while (ComponentCount() > 0) {
+        delete Components(ComponentCount() - 1);
+    }
+    Application = nullptr;
+}
+
+void TApplication::Initialize() { use_program_icon(); }
+
+namespace {
+
+// Rebuilds an .ico file from an icon group resource and its image resources: the group
+// holds the directory with 16-bit image ids where a file holds 32-bit offsets.
+std::string icon_file_from_group(std::span<const std::uint8_t> group)
+{
+    auto u16 = [](std::span<const std::uint8_t> b, std::size_t at) {
+        return static_cast<unsigned>(b[at] | b[at + 1] << 8);
+    };
+    if (group.size() < 6) {
+        return {};
+    }
+    unsigned count = u16(group, 4);
+    if (group.size() < 6 + 14 * static_cast<std::size_t>(count)) {
+        return {};
+    }
+    std::string header(group.begin(), group.begin() + 6);
+    std::string directory;
+    std::string images;
+    std::size_t offset = 6 + 16 * static_cast<std::size_t>(count);
+    for (unsigned i = 0; i < count; ++i) {
+        std::span<const std::uint8_t> entry = group.subspan(6 + 14 * i, 14);
+        unsigned id = u16(entry, 12);
+        ResourceData image = find_resource(ResourceType::Icon, "#" + std::to_string(id));
+        directory.append(entry.begin(), entry.begin() + 8);  // size, colours, planes, depth
+        auto put32 = [&directory](std::size_t v) {
+            for (int k = 0; k < 4; ++k) {
+                directory += static_cast<char>((v >> (8 * k)) & 0xFF);
+            }
+        };
+        put32(image.bytes.size());
+        put32(offset + images.size());
+        images.append(image.bytes.begin(), image.bytes.end());
+    }
+    return header + directory + images;
+}
+
+}  // namespace
+
+void TApplication::use_program_icon()
+{
+    try {
+        ResourceData group = find_resource(ResourceType::IconGroup, "MAINICON");
+        native_->set_window_icon(icon_file_from_group(group.bytes));
+    } catch (const ResourceNotFoundError&) {
+        // A program without an icon of its own shows the toolkit's.
+    }
+}
+
+void TApplication::Run()
+{
+    if (!main_form_) {
+        return;
+    }
+    running_ = true;
+    main_form_->Show();
+    native_->run_until([this] { return loops_must_end(); });
+    running_ = false;
+    if (escaped_) {
+        std::rethrow_exception(std::exchange(escaped_, nullptr));
+    }
+}
+
+void TApplication::Terminate()
+{
+    terminated_ = true;
+    native_->wake();
+}
+
+void TApplication::ShowException(const Exception* exception)
+{
+    AnsiString message = exception ? exception->Message : AnsiString();
+    if (presenter_) {
+        presenter_(title_, message);
+    } else {
+        native_->show_error(title_, message);
+    }
+}
+
+void TApplication::HandleException(TObject*)
+{
+    try {
+        throw;
+    } catch (const Exception& exception) {
+        ShowException(&exception);
+    } catch (...) {
+        escaped_ = std::current_exception();
+        native_->wake();
+    }
+}
+
+void TApplication::dispatch(const std::function<void()>& handler) noexcept
+{
+    try {
+        handler();
+    } catch (...) {
+        try {
+            HandleException(nullptr);
+        } catch (...) {
+            // Showing the error failed too: let that leave Run instead.
+            escaped_ = std::current_exception();
+            native_->wake();
+        }
+    }
+}
+
+void TApplication::form_created(TForm* form) { forms_.push_back(form); }
+
+void TApplication::form_destroyed(TForm* form)
+{
+    forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
+    if (form == main_form_) {
+        main_form_ = nullptr;
+        if (running_) {
+            Terminate();
+        }
+    }
+}
+
+}  // namespace platform

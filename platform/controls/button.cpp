@@ -1,0 +1,44 @@
+#include "platform/controls/button.h"
+
+#include "platform/classes/class_builder.h"
+#include "platform/controls/form.h"
+
+namespace platform {
+
+const ClassInfo& TButton::StaticClass()
+{
+    static const ClassInfo info =
+        ClassBuilder<TButton>("TButton", &TWinControl::StaticClass())
+            .creatable()
+            .integer("Left", &TButton::GetLeft, &TButton::SetLeft)
+            .integer("Top", &TButton::GetTop, &TButton::SetTop)
+            .integer("Width", &TButton::GetWidth, &TButton::SetWidth)
+            .integer("Height", &TButton::GetHeight, &TButton::SetHeight)
+            .string("Caption", &TButton::GetText, &TButton::SetText)
+            .object("Font", &TButton::GetFont)
+            .stored_when(&TButton::stores_font)
+            .boolean("ParentFont", &TButton::GetParentFont, &TButton::SetParentFont, true)
+            .integer("ModalResult", &TButton::GetModalResult, &TButton::SetModalResult, 0)
+            .integer("TabOrder", &TButton::GetTabOrder, &TButton::SetTabOrder)
+            .boolean("TabStop", &TButton::GetTabStop, &TButton::SetTabStop, true)
+            .boolean("Visible", &TButton::GetVisible, &TButton::SetVisible, true)
+            .boolean("Enabled", &TButton::GetEnabled, &TButton::SetEnabled, true)
+            .event("OnClick", &TButton::GetOnClick, &TButton::SetOnClick)
+            .build();
+    return info;
+}
+
+TButton::TButton(TComponent* owner) : TWinControl(owner) { SetTabStop(true); }
+
+void TButton::Click()
+{
+    // A handler may destroy the button's form; read what is needed first.
+    if (modal_result_ != mrNone) {
+        if (TForm* form = GetParentForm(*this)) {
+            form->SetModalResult(modal_result_);
+        }
+    }
+    TWinControl::Click();
+}
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/controls/win_control.h"
+
+namespace platform {
+
+// A push button. A mouse click, or Space or Enter while it has focus, raises OnClick once.
+class TButton : public TWinControl {
+public:
+    explicit TButton(TComponent* owner);
+
+    static const ClassInfo& StaticClass();
+    const ClassInfo& ClassType() const override { return StaticClass(); }
+
+    // What pressing the button sets its form's ModalResult to; mrNone leaves it alone.
+    int GetModalResult() const { return modal_result_; }
+    void SetModalResult(int result) { modal_result_ = result; }
+
+    void Click() override;
+
+protected:
+    NativeWindow::Kind native_kind() const override { return NativeWindow::Kind::Button; }
+
+private:
+    int modal_result_ = 0;
+};
+
+}  // namespace platform

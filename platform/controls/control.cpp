@@ -1,0 +1,184 @@
+#include "platform/controls/control.h"
+
+#include "platform/classes/class_builder.h"
+#include "platform/controls/application.h"
+#include "platform/controls/win_control.h"
+
+namespace platform {
+
+const ClassInfo& TControl::StaticClass()
+{
+    // TControl publishes nothing itself: each concrete class lists what it publishes, in
+    // the order its descriptions are written.
+    static const ClassInfo info("TControl", &TComponent::StaticClass(), {}, {}, {}, {});
+    return info;
+}
+
+TControl::TControl(TComponent* owner) : TComponent(owner)
+{
+    font_->on_change = [this] { font_changed(); };
+}
+
+TControl::~TControl()
+{
+    // A top-level window's native window goes last, after its children's (~TWinControl).
+    if (parent_) {
+        parent_->remove_control(this);
+    }
+    destroy_native();
+}
+
+void TControl::SetLeft(int left) { SetBounds(left, top_, width_, height_); }
+void TControl::SetTop(int top) { SetBounds(left_, top, width_, height_); }
+void TControl::SetWidth(int width) { SetBounds(left_, top_, width, height_); }
+void TControl::SetHeight(int height) { SetBounds(left_, top_, width_, height); }
+
+void TControl::SetBounds(int left, int top, int width, int height)
+{
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    if (native_) {
+        native_->set_bounds({left_, top_, width_, height_});
+    }
+}
+
+void TControl::SetText(const AnsiString& text)
+{
+    if (text == caption_ && text.code_page() == caption_.code_page()) {
+        return;
+    }
+    caption_ = text;
+    if (native_) {
+        native_->set_text(caption_);
+    }
+}
+
+void TControl::SetVisible(bool visible)
+{
+    visible_ = visible;
+    if (native_) {
+        native_->set_visible(visible_);
+    }
+}
+
+void TControl::SetEnabled(bool enabled)
+{
+    enabled_ = enabled;
+    if (native_) {
+        native_->set_enabled(enabled_);
+    }
+}
+
+void TControl::SetColor(TColor color)
+{
+    color_ = color;
+    parent_color_ = false;
+    if (native_) {
+        native_->set_color(native_color(color_));
+    }
+}
+
+void TControl::SetParentColor(bool parent_color)
+{
+    parent_color_ = parent_color;
+    if (parent_color_ && parent_) {
+        color_ = parent_->GetColor();
+        if (native_) {
+            native_->set_color(native_color(color_));
+        }
+    }
+}
+
+void TControl::SetParentFont(bool parent_font)
+{
+    parent_font_ = parent_font;
+    if (parent_font_ && parent_) {
+        adopting_parent_font_ = true;
+        font_->Assign(*parent_->GetFont());
+        adopting_parent_font_ = false;
+    }
+}
+
+void TControl::font_changed()
+{
+    if (!adopting_parent_font_) {
+        parent_font_ = false;
+    }
+    if (native_) {
+        native_->set_font(native_font());
+    }
+}
+
+void TControl::SetParent(TWinControl* parent)
+{
+    if (parent == parent_) {
+        return;
+    }
+    if (parent_) {
+        parent_->remove_control(this);
+        destroy_native();
+    }
+    if (parent) {
+        parent->insert_control(this);
+    }
+}
+
+void TControl::SetParentComponent(TComponent* parent)
+{
+    if (auto* windowed = dynamic_cast<TWinControl*>(parent)) {
+        SetParent(windowed);
+    }
+}
+
+TComponent* TControl::GetParentComponent() const { return parent_; }
+
+void TControl::Click() { on_click_(this); }
+
+void TControl::native_clicked()
+{
+    Application->dispatch([this] { Click(); });
+}
+
+void TControl::create_native(NativeWindow* parent_native)
+{
+    native_ = NativeWindow::create(native_kind(), parent_native, *this);
+    push_state();
+}
+
+void TControl::destroy_native() { native_.reset(); }
+
+void TControl::push_state()
+{
+    native_->set_bounds({left_, top_, width_, height_});
+    native_->set_text(caption_);
+    native_->set_font(native_font());
+    native_->set_color(native_color(color_));
+    native_->set_enabled(enabled_);
+    native_->set_visible(visible_);
+}
+
+NativeColor TControl::native_color(TColor color) const
+{
+    if (is_system_color(color)) {
+        return Application->native().system_color(system_color_index(color));
+    }
+    return static_cast<NativeColor>(color) & 0xFFFFFF;
+}
+
+NativeFont TControl::native_font() const
+{
+    NativeFont font;
+    font.face = font_->GetName().to_utf8();
+    font.pixel_height = font_->pixel_height();
+    std::uint32_t style = font_->GetStyle();
+    font.bold = style & fsBold;
+    font.italic = style & fsItalic;
+    font.underline = style & fsUnderline;
+    font.strike_out = style & fsStrikeOut;
+    font.color = native_color(font_->GetColor());
+    return font;
+}
+
+}  // namespace platform

@@ -1,0 +1,235 @@
+#include "platform/controls/form.h"
+
+#include <cctype>
+
+#include "platform/classes/form_loader.h"
+#include "platform/classes/form_stream_reader.h"
+#include "platform/classes/resources.h"
+#include "platform/controls/application.h"
+#include "platform/controls/control_error.h"
+#include "platform/controls/standard_classes.h"
+
+namespace platform {
+
+const ClassInfo& TForm::StaticClass()
+{
+    static const ClassInfo info =
+        ClassBuilder<TForm>("TForm", &TWinControl::StaticClass())
+            .creatable()
+            .integer("Left", &TForm::GetLeft, &TForm::SetLeft)
+            .integer("Top", &TForm::GetTop, &TForm::SetTop)
+            .integer("Width", &TForm::GetWidth, &TForm::SetWidth)
+            .integer("Height", &TForm::GetHeight, &TForm::SetHeight)
+            .string("Caption", &TForm::GetText, &TForm::SetText)
+            .integer("Color", &TForm::GetColor, &TForm::SetColor, std::nullopt, &color_idents())
+            .object("Font", &TForm::GetFont)
+            .integer("ModalResult", &TForm::GetModalResult, &TForm::SetModalResult, 0)
+            .boolean("Visible", &TForm::GetVisible, &TForm::SetVisible, false)
+            .boolean("Enabled", &TForm::GetEnabled, &TForm::SetEnabled, true)
+            .boolean("OldCreateOrder", &TForm::GetOldCreateOrder, &TForm::SetOldCreateOrder)
+            .integer("PixelsPerInch", &TForm::GetPixelsPerInch, &TForm::SetPixelsPerInch)
+            .integer("TextHeight", &TForm::GetTextHeight, &TForm::SetTextHeight)
+            .build();
+    return info;
+}
+
+namespace {
+
+TApplication& require_application()
+{
+    if (!Application) {
+        throw ControlError(AnsiString("a form needs the application object, and none exists"));
+    }
+    return *Application;
+}
+
+}  // namespace
+
+TForm::TForm(TComponent* owner) : TWinControl(owner)
+{
+    TApplication& application = require_application();
+    SetVisible(false);
+    SetParentColor(false);
+    SetParentFont(false);
+    create_native(nullptr);
+    application.form_created(this);
+}
+
+TForm::~TForm()
+{
+    if (Application) {
+        Application->form_destroyed(this);
+    }
+}
+
+void TForm::load_description()
+{
+    std::string name = ClassName();
+    for (char& c : name) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    ResourceData resource = find_resource(ResourceType::RawData, name);
+    Node tree = read_form_stream(resource.bytes, "resource " + name);
+    load_component(*this, tree, standard_classes());
+}
+
+void TForm::Loaded()
+{
+    TWinControl::Loaded();
+    scale_to_screen();
+}
+
+void TForm::scale_to_screen()
+{
+    int screen = Application->native().screen_pixels_per_inch();
+    int made_for = pixels_per_inch_;
+    if (made_for <= 0 || screen <= 0 || screen == made_for) {
+        return;
+    }
+    auto scale = [&](int value) { return static_cast<int>((static_cast<long long>(value) * screen + made_for / 2) / made_for); };
+    // The outer size keeps the frame as it is; only the client part grows or shrinks.
+    NativeRect outer = native()->bounds();
+    NativeRect client = native()->client_rect();
+    int frame_width = outer.width - client.width;
+    int frame_height = outer.height - client.height;
+    SetBounds(GetLeft(), GetTop(), scale(GetWidth() - frame_width) + frame_width,
+              scale(GetHeight() - frame_height) + frame_height);
+    GetFont()->SetHeight(scale(GetFont()->GetHeight()));
+    for (int i = 0; i < ComponentCount(); ++i) {
+        if (auto* control = dynamic_cast<TControl*>(Components(i))) {
+            control->SetBounds(scale(control->GetLeft()), scale(control->GetTop()),
+                               scale(control->GetWidth()), scale(control->GetHeight()));
+            if (!control->GetParentFont()) {
+                control->GetFont()->SetHeight(scale(control->GetFont()->GetHeight()));
+            }
+        }
+    }
+    pixels_per_inch_ = screen;
+}
+
+void TForm::Show()
+{
+    SetVisible(true);
+    native()->set_focus();
+    focus_first_control();
+}
+
+void TForm::Hide() { SetVisible(false); }
+
+void TForm::Close()
+{
+    if (modal_) {
+        SetModalResult(mrCancel);
+        return;
+    }
+    Hide();
+    if (Application->MainForm() == this) {
+        Application->Terminate();
+    }
+}
+
+void TForm::native_close_requested()
+{
+    Application->dispatch([this] { Close(); });
+}
+
+void TForm::SetModalResult(TModalResult result)
+{
+    modal_result_ = result;
+    if (modal_ && result != mrNone) {
+        Application->native().wake();
+    }
+}
+
+void TForm::SetActiveControl(TWinControl* control) { active_control_ = WeakRef<TWinControl>(control); }
+
+void TForm::focus_first_control()
+{
+    TWinControl* target = active_control_.get();
+    if (!target || !target->CanFocus()) {
+        target = first_focusable();
+    }
+    if (target) {
+        target->SetFocus();
+    }
+}
+
+TModalResult TForm::ShowModal()
+{
+    if (modal_) {
+        throw ControlError(AnsiString("'" + Name() + "' is shown modally already"));
+    }
+    if (GetVisible()) {
+        throw ControlError(AnsiString("'" + Name() + "' is visible and cannot be shown modally"));
+    }
+    TApplication& application = *Application;
+
+    // Whichever window had focus gets it back afterwards; the windows that took input stop
+    // taking it until the modal display ends.
+    WeakRef<TForm> previous;
+    std::vector<WeakRef<TForm>> disabled;
+    for (TForm* form : application.Forms()) {
+        if (form == this) {
+            continue;
+        }
+        if (form->GetVisible() && form->native()->has_focus()) {
+            previous = WeakRef<TForm>(form);
+        }
+        if (form->GetVisible() && form->GetEnabled()) {
+            disabled.emplace_back(form);
+            form->native()->set_enabled(false);
+        }
+    }
+    struct Restore {
+        std::vector<WeakRef<TForm>>& forms;
+        WeakRef<TForm>& previous;
+        ~Restore()
+        {
+            for (WeakRef<TForm>& form : forms) {
+                if (form) {
+                    form->native()->set_enabled(form->GetEnabled());
+                }
+            }
+            if (previous && previous->GetVisible()) {
+                previous->native()->set_focus();
+                previous->focus_first_control();
+            }
+        }
+    } restore{disabled, previous};
+
+    WeakRef<TForm> self(this);
+    modal_result_ = mrNone;
+    modal_ = true;
+    try {
+        Show();
+        application.native().run_until([&] {
+            return !self || self->modal_result_ != mrNone || application.loops_must_end();
+        });
+    } catch (...) {
+        if (self) {
+            modal_ = false;
+            Hide();
+        }
+        throw;
+    }
+    if (!self) {
+        return mrCancel;
+    }
+    modal_ = false;
+    Hide();
+    if (modal_result_ == mrNone) {
+        modal_result_ = mrCancel;  // the application is ending the loops
+    }
+    return modal_result_;
+}
+
+TForm* GetParentForm(const TControl& control)
+{
+    const TControl* top = &control;
+    while (top->Parent()) {
+        top = top->Parent();
+    }
+    return dynamic_cast<TForm*>(const_cast<TControl*>(top));
+}
+
+}  // namespace platform

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "platform/classes/bindings.h"
+#include "platform/controls/win_control.h"
+
+namespace platform {
+
+// A top-level window. Left, Top, Width and Height are its outer rectangle on the screen,
+// frame included; its controls sit in the client area inside the frame.
+//
+// A window class derived from TForm ends with FORM_BINDINGS; constructing it then loads the
+// description named after the class in upper case (TForm2: resource TFORM2), so that
+// `new TForm2(Application)` alone gives a fully built window with its fields and handlers
+// bound. A bad description throws FormError from the constructor, after everything the
+// load made is destroyed. A plain TForm loads nothing.
+class TForm : public TWinControl {
+public:
+    explicit TForm(TComponent* owner);
+    ~TForm() override;
+
+    static const ClassInfo& StaticClass();
+    const ClassInfo& ClassType() const override { return StaticClass(); }
+
+    void Show();
+    void Hide();
+    // A modal window ends its modal display with ModalResult cancel; the main window ends
+    // the application; any other window hides.
+    void Close();
+    // Shows the window, keeps the application's other windows from taking input and runs a
+    // nested event loop until ModalResult is set (closing the window sets cancel). Then
+    // hides the window, lets the others take input again, gives focus back to the window
+    // that had it, and returns ModalResult. Returns mrCancel if the window was destroyed
+    // during the loop. Throws ControlError when the window is shown modally already or is
+    // visible.
+    TModalResult ShowModal();
+    TModalResult GetModalResult() const { return modal_result_; }
+    void SetModalResult(TModalResult result);
+    bool is_modal() const { return modal_; }
+
+    // The control that gets focus when the window is shown or activated; null: the first in
+    // tab order.
+    TWinControl* ActiveControl() const { return active_control_.get(); }
+    void SetActiveControl(TWinControl* control);
+
+    bool GetOldCreateOrder() const { return old_create_order_; }
+    void SetOldCreateOrder(bool value) { old_create_order_ = value; }
+    // The screen resolution the layout was made for; a screen of another resolution scales
+    // the layout when the description has loaded.
+    int GetPixelsPerInch() const { return pixels_per_inch_; }
+    void SetPixelsPerInch(int value) { pixels_per_inch_ = value; }
+    int GetTextHeight() const { return text_height_; }
+    void SetTextHeight(int value) { text_height_ = value; }
+
+    void Loaded() override;
+
+    // Loads the description named after the class; FORM_BINDINGS calls it once the derived
+    // class's members exist.
+    void load_description();
+
+    // Constructed last among a window class's members, it loads the description then.
+    class DescriptionLoad {
+    public:
+        explicit DescriptionLoad(TForm& form) { form.load_description(); }
+    };
+
+protected:
+    NativeWindow::Kind native_kind() const override { return NativeWindow::Kind::TopLevel; }
+    void native_close_requested() override;
+
+private:
+    void focus_first_control();
+    void scale_to_screen();
+
+    TModalResult modal_result_ = mrNone;
+    bool modal_ = false;
+    WeakRef<TWinControl> active_control_;
+    bool old_create_order_ = false;
+    int pixels_per_inch_ = 96;
+    int text_height_ = 13;
+};
+
+// The form a control is on, or null.
+TForm* GetParentForm(const TControl& control);
+
+}  // namespace platform
+
+// Ends a window class derived from TForm: publishes its fields and handlers and loads its
+// description when it is constructed.
+//   FORM_BINDINGS(TForm2, TForm, BIND_FIELDS(Label1, Button1) BIND_HANDLERS(Button1Click))
+#define FORM_BINDINGS(Class, Parent, ...)                   \
+    BINDABLE_CLASS(Class, Parent, .creatable() __VA_ARGS__) \
+                                                            \
+private:                                                    \
+    ::platform::TForm::DescriptionLoad description_load_{*this};

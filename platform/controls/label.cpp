@@ -1,0 +1,31 @@
+#include "platform/controls/label.h"
+
+#include "platform/classes/class_builder.h"
+
+namespace platform {
+
+const ClassInfo& TLabel::StaticClass()
+{
+    static const ClassInfo info =
+        ClassBuilder<TLabel>("TLabel", &TControl::StaticClass())
+            .creatable()
+            .integer("Left", &TLabel::GetLeft, &TLabel::SetLeft)
+            .integer("Top", &TLabel::GetTop, &TLabel::SetTop)
+            .integer("Width", &TLabel::GetWidth, &TLabel::SetWidth)
+            .integer("Height", &TLabel::GetHeight, &TLabel::SetHeight)
+            .string("Caption", &TLabel::GetText, &TLabel::SetText)
+            .integer("Color", &TLabel::GetColor, &TLabel::SetColor, std::nullopt, &color_idents())
+            .stored_when(&TLabel::stores_color)
+            .boolean("ParentColor", &TLabel::GetParentColor, &TLabel::SetParentColor, true)
+            .object("Font", &TLabel::GetFont)
+            .stored_when(&TLabel::stores_font)
+            .boolean("ParentFont", &TLabel::GetParentFont, &TLabel::SetParentFont, true)
+            .boolean("Visible", &TLabel::GetVisible, &TLabel::SetVisible, true)
+            .boolean("Enabled", &TLabel::GetEnabled, &TLabel::SetEnabled, true)
+            .build();
+    return info;
+}
+
+TLabel::TLabel(TComponent* owner) : TControl(owner) {}
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/rtl/ansi_string.h"
+
+namespace platform {
+
+// The toolkit's side of the application: its event loop, the message box, the icon every
+// top-level window shows, the screen's resolution. One exists while the application object
+// does; each backend defines create().
+class NativeApplication {
+public:
+    // `program_name` is all the toolkit is told of the command line. Throws Exception when
+    // one exists already or when there is no display (the text of display_problem()).
+    static std::unique_ptr<NativeApplication> create(const std::string& program_name);
+
+    // Empty when the toolkit will find a display to show windows on; otherwise one sentence
+    // saying there is none and what to do, for the start-up code to print before it exits
+    // (the toolkit itself would abort the process). Always empty on Windows.
+    static std::string display_problem();
+
+    virtual ~NativeApplication() = default;
+
+    // Runs the toolkit's event loop until `done()` is true; `done` is checked after every
+    // event dispatched, and after wake(). Loops nest: a modal window runs one inside another.
+    virtual void run_until(const std::function<bool()>& done) = 0;
+    // Makes a loop inside run_until check its condition again soon.
+    virtual void wake() = 0;
+
+    // A modal message box with an error icon; returns once the user dismissed it.
+    virtual void show_error(const AnsiString& title, const AnsiString& message) = 0;
+
+    // Makes every top-level window, existing and future, show this icon. `icon_file` is the
+    // bytes of an .ico file (icon directory plus images).
+    virtual void set_window_icon(const std::string& icon_file) = 0;
+
+    // The desktop scheme's colour for a system colour index (the index numbering of the
+    // Windows API: 5 window, 8 window text, 15 button face, 18 button text, ...).
+    virtual std::uint32_t system_color(int index) const = 0;
+
+    // Horizontal resolution of the primary screen in pixels per inch.
+    virtual int screen_pixels_per_inch() const = 0;
+};
+
+}  // namespace platform

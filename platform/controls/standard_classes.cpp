@@ -1,0 +1,14 @@
+#include "platform/controls/standard_classes.h"
+
+#include "platform/controls/button.h"
+#include "platform/controls/label.h"
+
+namespace platform {
+
+const ClassRegistry& standard_classes()
+{
+    static const ClassRegistry registry{&TButton::StaticClass(), &TLabel::StaticClass()};
+    return registry;
+}
+
+}  // namespace platform

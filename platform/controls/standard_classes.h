@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/classes/class_registry.h"
+
+namespace platform {
+
+// The component classes a form description may create by name: TButton and TLabel.
+const ClassRegistry& standard_classes();
+
+}  // namespace platform

@@ -1,0 +1,181 @@
+#include "platform/controls/win_control.h"
+
+#include <algorithm>
+
+#include "platform/classes/class_builder.h"
+#include "platform/controls/control_error.h"
+
+namespace platform {
+
+const ClassInfo& TWinControl::StaticClass()
+{
+    static const ClassInfo info("TWinControl", &TControl::StaticClass(), {}, {}, {}, {});
+    return info;
+}
+
+TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
+
+TWinControl::~TWinControl()
+{
+    while (!controls_.empty()) {
+        controls_.back()->SetParent(nullptr);
+    }
+}
+
+TControl* TWinControl::Controls(int index) const
+{
+    if (index < 0 || index >= ControlCount()) {
+        throw ControlError(AnsiString("control index " + std::to_string(index) +
+                                      " out of range (count " + std::to_string(ControlCount()) +
+                                      ")"));
+    }
+    return controls_[static_cast<std::size_t>(index)];
+}
+
+std::vector<TWinControl*> TWinControl::windowed_children() const
+{
+    std::vector<TWinControl*> result;
+    for (TControl* control : controls_) {
+        if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
+            result.push_back(windowed);
+        }
+    }
+    return result;
+}
+
+int TWinControl::GetTabOrder() const
+{
+    if (!Parent()) {
+        return -1;
+    }
+    std::vector<TWinControl*> siblings = Parent()->windowed_children();
+    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void TWinControl::SetTabOrder(int order)
+{
+    TWinControl* parent = Parent();
+    if (!parent) {
+        return;
+    }
+    // Reorder among the windowed siblings only; other controls keep their places.
+    std::vector<TWinControl*> siblings = parent->windowed_children();
+    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    std::size_t position = std::clamp<std::size_t>(order < 0 ? siblings.size() : order, 0,
+                                                   siblings.size());
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(position), this);
+    std::size_t next = 0;
+    for (TControl*& control : parent->controls_) {
+        if (dynamic_cast<TWinControl*>(control)) {
+            control = siblings[next++];
+        }
+    }
+    parent->update_native_tab_order();
+}
+
+void TWinControl::SetTabStop(bool tab_stop)
+{
+    tab_stop_ = tab_stop;
+    if (native()) {
+        native()->set_tab_stop(tab_stop_);
+    }
+}
+
+bool TWinControl::CanFocus() const
+{
+    for (const TControl* c = this; c; c = c->Parent()) {
+        if (!c->native() || !c->GetVisible() || !c->GetEnabled()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TWinControl::SetFocus()
+{
+    if (!CanFocus()) {
+        throw ControlError(AnsiString("cannot focus '" + Name() +
+                                      "': it is not on screen, hidden or disabled"));
+    }
+    native()->set_focus();
+}
+
+bool TWinControl::Focused() const { return native() && native()->has_focus(); }
+
+TWinControl* TWinControl::first_focusable() const
+{
+    for (TWinControl* child : windowed_children()) {
+        if (child->GetTabStop() && child->CanFocus()) {
+            return child;
+        }
+        if (TWinControl* inner = child->first_focusable()) {
+            return inner;
+        }
+    }
+    return nullptr;
+}
+
+void TWinControl::insert_control(TControl* control)
+{
+    controls_.push_back(control);
+    control->parent_ = this;
+    if (control->parent_font_) {
+        control->SetParentFont(true);
+    }
+    if (control->parent_color_) {
+        control->SetParentColor(true);
+    }
+    if (native()) {
+        control->create_native(native());
+        update_native_tab_order();
+    }
+}
+
+void TWinControl::remove_control(TControl* control)
+{
+    controls_.erase(std::find(controls_.begin(), controls_.end(), control));
+    control->parent_ = nullptr;
+}
+
+void TWinControl::push_state()
+{
+    TControl::push_state();
+    native()->set_tab_stop(tab_stop_);
+    for (TControl* control : controls_) {
+        if (!control->native()) {
+            control->create_native(native());
+        }
+    }
+    update_native_tab_order();
+}
+
+void TWinControl::destroy_native()
+{
+    for (TControl* control : controls_) {
+        control->destroy_native();
+    }
+    TControl::destroy_native();
+}
+
+void TWinControl::font_changed()
+{
+    TControl::font_changed();
+    for (TControl* control : controls_) {
+        if (control->parent_font_) {
+            control->SetParentFont(true);
+        }
+    }
+}
+
+void TWinControl::update_native_tab_order()
+{
+    NativeWindow* previous = nullptr;
+    for (TWinControl* child : windowed_children()) {
+        if (child->native()) {
+            child->native()->set_tab_order_after(previous);
+            previous = child->native();
+        }
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,105 @@
+// Code page conversion on Linux: UTF-8 directly, everything else through iconv.
+#include <errno.h>
+#include <iconv.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/rtl/ansi_string.h"
+
+namespace platform {
+
+CodePage default_code_page() { return CP_Utf8; }
+
+namespace {
+
+std::string iconv_name(CodePage code_page) { return "CP" + std::to_string(code_page); }
+
+struct IconvCloser {
+    void operator()(void* cd) const { iconv_close(static_cast<iconv_t>(cd)); }
+};
+using IconvHandle = std::unique_ptr<void, IconvCloser>;
+
+IconvHandle open_iconv(const std::string& to, const std::string& from)
+{
+    iconv_t cd = iconv_open(to.c_str(), from.c_str());
+    return IconvHandle(cd == reinterpret_cast<iconv_t>(-1) ? nullptr : cd);
+}
+
+// Runs `input` through iconv; where a sequence cannot be converted, appends `replacement`
+// (already in the target encoding) and skips `skip_width` input bytes.
+std::string convert(const IconvHandle& cd, std::string_view input, std::string_view replacement,
+                    std::size_t skip_width)
+{
+    std::string out;
+    char buffer[1024];
+    char* in = const_cast<char*>(input.data());
+    std::size_t in_left = input.size();
+    while (in_left > 0) {
+        char* dst = buffer;
+        std::size_t dst_left = sizeof buffer;
+        std::size_t rc = iconv(static_cast<iconv_t>(cd.get()), &in, &in_left, &dst, &dst_left);
+        out.append(buffer, dst - buffer);
+        if (rc != static_cast<std::size_t>(-1) || errno == E2BIG) {
+            continue;
+        }
+        out += replacement;  // EILSEQ or EINVAL: an invalid or incomplete sequence
+        std::size_t skip = std::min(skip_width, in_left);
+        in += skip;
+        in_left -= skip;
+        iconv(static_cast<iconv_t>(cd.get()), nullptr, nullptr, nullptr, nullptr);
+    }
+    return out;
+}
+
+std::u16string from_utf16le_bytes(const std::string& bytes)
+{
+    std::u16string out(bytes.size() / 2, u'\0');
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                       static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::u16string decode_to_utf16(std::string_view bytes, CodePage code_page)
+{
+    if (code_page == CP_Utf8) {
+        return utf8_to_utf16(bytes);
+    }
+    IconvHandle cd = open_iconv("UTF-16LE", iconv_name(code_page));
+    if (!cd) {
+        // An unknown code page: keep ASCII, replace the rest.
+        std::u16string out;
+        for (unsigned char c : bytes) {
+            out += c < 0x80 ? static_cast<char16_t>(c) : u'\uFFFD';
+        }
+        return out;
+    }
+    return from_utf16le_bytes(convert(cd, bytes, std::string("\xFD\xFF", 2), 1));
+}
+
+std::string encode_from_utf16(std::u16string_view text, CodePage code_page)
+{
+    if (code_page == CP_Utf8) {
+        return utf16_to_utf8(text);
+    }
+    IconvHandle cd = open_iconv(iconv_name(code_page), "UTF-16LE");
+    std::string utf16le;
+    for (char16_t unit : text) {
+        utf16le += static_cast<char>(unit & 0xFF);
+        utf16le += static_cast<char>(unit >> 8);
+    }
+    if (!cd) {
+        std::string out;
+        for (char16_t unit : text) {
+            out += unit < 0x80 ? static_cast<char>(unit) : '?';
+        }
+        return out;
+    }
+    return convert(cd, utf16le, "?", 2);
+}
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a build needs, only those that are missing.
+# Usage: scripts/setup.sh [linux|gui|win32]...   (default: linux)
+#   linux  compilers, CMake, Ninja, Qt 6 Widgets, GoogleTest, Google Benchmark
+#   gui    a real X display for end-to-end tests: Xvfb, openbox, xdotool, fonts, OCR
+#   win32  the mingw-w64 cross compiler and Wine (32-bit, through i386 multiarch)
+set -euo pipefail
+
+want=()
+need_i386=0
+for group in "${@:-linux}"; do
+  case "$group" in
+    linux) want+=(g++ cmake ninja-build make pkg-config qt6-base-dev libxcb1-dev libgtest-dev
+                  googletest libbenchmark-dev clang-format) ;;
+    gui)   want+=(xvfb openbox xdotool x11-utils imagemagick fonts-dejavu-core
+                  fonts-arphic-uming tesseract-ocr tesseract-ocr-chi-tra locales) ;;
+    win32) want+=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
+                  wine wine32:i386 icoutils locales)
+           need_i386=1 ;;
+    *) echo "setup.sh: unknown package group '$group' (expected linux, gui or win32)" >&2; exit 2 ;;
+  esac
+done
+
+missing=()
+for pkg in "${want[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$pkg")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+if [[ $need_i386 -eq 1 ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${sudo[@]}" dpkg --add-architecture i386
+fi
+echo "setup.sh: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
