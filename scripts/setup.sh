@@ -3,11 +3,13 @@
 # Usage: scripts/setup.sh [linux|gui|win32]...   (default: linux)
 #   linux  compilers, CMake, Ninja, Qt 6 Widgets, GoogleTest, Google Benchmark
 #   gui    a real X display for end-to-end tests: Xvfb, openbox, xdotool, fonts, OCR
-#   win32  the mingw-w64 cross compiler and Wine (32-bit, through i386 multiarch)
+#   win32  the mingw-w64 cross compiler and Wine (32-bit, through i386 multiarch), and the
+#          locales the Windows program is tested in
 set -euo pipefail
 
 want=()
 need_i386=0
+need_locales=()
 for group in "${@:-linux}"; do
   case "$group" in
     linux) want+=(g++ cmake ninja-build make pkg-config qt6-base-dev libxcb1-dev libgtest-dev
@@ -15,25 +17,46 @@ for group in "${@:-linux}"; do
     gui)   want+=(xvfb openbox xdotool x11-utils imagemagick fonts-dejavu-core
                   fonts-arphic-uming tesseract-ocr tesseract-ocr-chi-tra locales) ;;
     win32) want+=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
-                  wine wine32:i386 icoutils locales)
-           need_i386=1 ;;
+                  wine wine32:i386 fonts-wine icoutils locales xvfb openbox xdotool x11-utils
+                  imagemagick fonts-arphic-uming)
+           need_i386=1
+           need_locales+=(zh_TW.UTF-8 en_US.UTF-8) ;;
     *) echo "setup.sh: unknown package group '$group' (expected linux, gui or win32)" >&2; exit 2 ;;
   esac
 done
+
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+
+# Generates each locale (NAME.UTF-8) that `locale -a` does not list yet, from the
+# definitions the locales package installs.
+ensure_locales() {
+  local name listed
+  for name in "$@"; do
+    listed="${name%%.*}.utf8"
+    if ! locale -a 2>/dev/null | grep -qix "$listed"; then
+      echo "setup.sh: generating locale $name"
+      "${sudo[@]}" localedef -i "${name%%.*}" -f UTF-8 "$name"
+    fi
+  done
+}
 
 missing=()
 for pkg in "${want[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$pkg")
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
 
-sudo=()
-[[ $(id -u) -eq 0 ]] || sudo=(sudo)
-if [[ $need_i386 -eq 1 ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
-  "${sudo[@]}" dpkg --add-architecture i386
+if [[ ${#missing[@]} -gt 0 ]]; then
+  if [[ $need_i386 -eq 1 ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${sudo[@]}" dpkg --add-architecture i386
+  fi
+  echo "setup.sh: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -q
+  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
-echo "setup.sh: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+
+if [[ ${#need_locales[@]} -gt 0 ]]; then
+  ensure_locales "${need_locales[@]}"
+fi

@@ -37,8 +37,8 @@ void ByteReader::require(std::size_t n, std::string_view what) const
     } else {
         detail += " in ";
         detail += what;
-        detail += ": " + std::to_string(n) + " bytes needed, " + std::to_string(remaining()) +
-                  " left";
+        detail +=
+            ": " + std::to_string(n) + " bytes needed, " + std::to_string(remaining()) + " left";
     }
     fail(FormError::Kind::Truncated, offset() + remaining(), std::move(detail));
 }

@@ -68,8 +68,7 @@ public:
     [[noreturn]] void fail(FormError::Kind kind, std::size_t offset, std::string detail) const;
 
 private:
-    ByteReader(std::span<const std::uint8_t> bytes, std::string_view stream_name,
-               std::size_t base);
+    ByteReader(std::span<const std::uint8_t> bytes, std::string_view stream_name, std::size_t base);
 
     // Throws Truncated unless n more bytes are there.
     void require(std::size_t n, std::string_view what) const;

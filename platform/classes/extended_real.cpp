@@ -9,11 +9,11 @@ namespace platform {
 
 namespace {
 
-constexpr bool long_double_is_x87 =
-    std::numeric_limits<long double>::radix == 2 &&
-    std::numeric_limits<long double>::digits == 64 &&
-    std::numeric_limits<long double>::max_exponent == 16384 && sizeof(long double) >= 10 &&
-    std::endian::native == std::endian::little;
+constexpr bool long_double_is_x87 = std::numeric_limits<long double>::radix == 2 &&
+                                    std::numeric_limits<long double>::digits == 64 &&
+                                    std::numeric_limits<long double>::max_exponent == 16384 &&
+                                    sizeof(long double) >= 10 &&
+                                    std::endian::native == std::endian::little;
 
 constexpr int exponent_bias = 16383;
 constexpr int all_ones_exponent = 0x7fff;

@@ -33,13 +33,13 @@ std::string plural(std::size_t count, const char* noun)
 bool is_integer_tag(std::uint8_t tag)
 {
     switch (static_cast<ValueType>(tag)) {
-    case ValueType::Int8:
-    case ValueType::Int16:
-    case ValueType::Int32:
-    case ValueType::Int64:
-        return true;
-    default:
-        return false;
+        case ValueType::Int8:
+        case ValueType::Int16:
+        case ValueType::Int32:
+        case ValueType::Int64:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -70,7 +70,8 @@ private:
     std::int64_t integer_payload(ValueType type);
     void read_list(Value& list, std::size_t depth);
     void read_collection(Value& collection, std::size_t depth);
-    void require_more(const std::string& inside) const;
+    // Throws Truncated if the stream has ended inside `what` of `owner`.
+    void require_more(const char* what, const std::string& owner = {}) const;
 
     ByteReader& in_;
     // The component whose properties are being read, for the error's data. Properties come
@@ -78,10 +79,11 @@ private:
     std::string component_name_;
 };
 
-void StreamReader::require_more(const std::string& inside) const
+void StreamReader::require_more(const char* what, const std::string& owner) const
 {
     if (in_.empty()) {
-        in_.fail(FormError::Kind::Truncated, in_.offset(), "unexpected end of stream in " + inside);
+        in_.fail(FormError::Kind::Truncated, in_.offset(),
+                 std::string("unexpected end of stream in ") + what + owner);
     }
 }
 
@@ -91,11 +93,11 @@ Node StreamReader::component(std::size_t depth)
     const std::size_t start = in_.offset();
     node.location = at(start);
     if (depth > max_component_depth) {
-        in_.fail(FormError::Kind::NestingTooDeep, start,
-                 "components nested deeper than " + std::to_string(max_component_depth) +
-                     " levels");
+        in_.fail(
+            FormError::Kind::NestingTooDeep, start,
+            "components nested deeper than " + std::to_string(max_component_depth) + " levels");
     }
-    const std::uint8_t first = in_.peek_u8("component");
+    const std::uint8_t first = in_.peek_u8("a component");
     if ((first & prefix_mask) == prefix_mask) {
         in_.read_u8("component prefix");
         const std::uint8_t flags = first & ~prefix_mask;
@@ -124,7 +126,7 @@ Node StreamReader::component(std::size_t depth)
     component_name_ = node.name;
     node.properties = properties(owner, 1);
     for (;;) {
-        require_more("the child list of " + owner);
+        require_more("the child list of ", owner);
         if (in_.peek_u8("child list") == 0) {
             in_.read_u8("end of child list");
             break;
@@ -138,7 +140,7 @@ std::vector<Property> StreamReader::properties(const std::string& owner, std::si
 {
     std::vector<Property> list;
     for (;;) {
-        require_more("the property list of " + owner);
+        require_more("the property list of ", owner);
         if (in_.peek_u8("property list") == 0) {
             in_.read_u8("end of property list");
             return list;
@@ -163,14 +165,14 @@ std::vector<Property> StreamReader::properties(const std::string& owner, std::si
 std::int64_t StreamReader::integer_payload(ValueType type)
 {
     switch (type) {
-    case ValueType::Int8:
-        return in_.read_i8("Int8 value");
-    case ValueType::Int16:
-        return in_.read_i16("Int16 value");
-    case ValueType::Int32:
-        return in_.read_i32("Int32 value");
-    default:
-        return in_.read_i64("Int64 value");
+        case ValueType::Int8:
+            return in_.read_i8("Int8 value");
+        case ValueType::Int16:
+            return in_.read_i16("Int16 value");
+        case ValueType::Int32:
+            return in_.read_i32("Int32 value");
+        default:
+            return in_.read_i64("Int64 value");
     }
 }
 
@@ -181,86 +183,87 @@ Value StreamReader::value(std::size_t depth)
     value.location = at(tag_offset);
     const std::uint8_t tag = in_.read_u8("value tag");
     if (tag > static_cast<std::uint8_t>(ValueType::Utf8String)) {
-        in_.fail(FormError::Kind::UnknownValueTag, tag_offset, "unknown value tag " + hex_byte(tag));
+        in_.fail(FormError::Kind::UnknownValueTag, tag_offset,
+                 "unknown value tag " + hex_byte(tag));
     }
     value.type = static_cast<ValueType>(tag);
     switch (value.type) {
-    case ValueType::EndOfList:
-        in_.fail(FormError::Kind::UnknownValueTag, tag_offset,
-                 "end-of-list tag 0x00 where a value belongs");
-    case ValueType::List:
-    case ValueType::Collection:
-        if (depth > max_value_depth) {
-            in_.fail(FormError::Kind::NestingTooDeep, tag_offset,
-                     "lists and collections nested deeper than " +
-                         std::to_string(max_value_depth) + " levels");
-        }
-        if (value.type == ValueType::List) {
-            read_list(value, depth);
-        } else {
-            read_collection(value, depth);
-        }
-        break;
-    case ValueType::Int8:
-    case ValueType::Int16:
-    case ValueType::Int32:
-    case ValueType::Int64:
-        value.integer = integer_payload(value.type);
-        break;
-    case ValueType::Currency:
-        value.integer = in_.read_i64("Currency value");
-        break;
-    case ValueType::Extended: {
-        ExtendedBytes bytes;
-        auto data = in_.read_bytes(bytes.size(), "Extended value");
-        std::copy(data.begin(), data.end(), bytes.begin());
-        value.real = decode_extended(bytes);
-        break;
-    }
-    case ValueType::Single:
-        value.real = std::bit_cast<float>(in_.read_u32("Single value"));
-        break;
-    case ValueType::Date:
-        value.real =
-            std::bit_cast<double>(static_cast<std::uint64_t>(in_.read_i64("Date value")));
-        break;
-    case ValueType::String:
-        value.bytes = in_.read_short_string("string");
-        break;
-    case ValueType::Ident:
-        value.bytes = in_.read_short_string("identifier");
-        break;
-    case ValueType::LongString:
-    case ValueType::Utf8String:
-    case ValueType::Binary: {
-        const char* what = value.type == ValueType::Binary ? "binary" : "string";
-        const std::uint32_t length = in_.read_count(1, what);
-        auto data = in_.read_bytes(length, what);
-        value.bytes.assign(data.begin(), data.end());
-        break;
-    }
-    case ValueType::WideString: {
-        const std::uint32_t count = in_.read_count(2, "wide string");
-        ByteReader units = in_.sub_reader(std::size_t{count} * 2, "wide string");
-        value.wide.reserve(count);
-        while (!units.empty()) {
-            value.wide.push_back(static_cast<char16_t>(units.read_u16("wide string")));
-        }
-        break;
-    }
-    case ValueType::Set:
-        for (;;) {
-            std::string element = in_.read_short_string("set element");
-            if (element.empty()) {
-                break;
+        case ValueType::EndOfList:
+            in_.fail(FormError::Kind::UnknownValueTag, tag_offset,
+                     "end-of-list tag 0x00 where a value belongs");
+        case ValueType::List:
+        case ValueType::Collection:
+            if (depth > max_value_depth) {
+                in_.fail(FormError::Kind::NestingTooDeep, tag_offset,
+                         "lists and collections nested deeper than " +
+                             std::to_string(max_value_depth) + " levels");
             }
-            value.elements.push_back(std::move(element));
+            if (value.type == ValueType::List) {
+                read_list(value, depth);
+            } else {
+                read_collection(value, depth);
+            }
+            break;
+        case ValueType::Int8:
+        case ValueType::Int16:
+        case ValueType::Int32:
+        case ValueType::Int64:
+            value.integer = integer_payload(value.type);
+            break;
+        case ValueType::Currency:
+            value.integer = in_.read_i64("Currency value");
+            break;
+        case ValueType::Extended: {
+            ExtendedBytes bytes;
+            auto data = in_.read_bytes(bytes.size(), "Extended value");
+            std::copy(data.begin(), data.end(), bytes.begin());
+            value.real = decode_extended(bytes);
+            break;
         }
-        break;
-    case ValueType::False:
-    case ValueType::True:
-    case ValueType::Nil:
-        break;
+        case ValueType::Single:
+            value.real = std::bit_cast<float>(in_.read_u32("Single value"));
+            break;
+        case ValueType::Date:
+            value.real =
+                std::bit_cast<double>(static_cast<std::uint64_t>(in_.read_i64("Date value")));
+            break;
+        case ValueType::String:
+            value.bytes = in_.read_short_string("string");
+            break;
+        case ValueType::Ident:
+            value.bytes = in_.read_short_string("identifier");
+            break;
+        case ValueType::LongString:
+        case ValueType::Utf8String:
+        case ValueType::Binary: {
+            const char* what = value.type == ValueType::Binary ? "binary" : "string";
+            const std::uint32_t length = in_.read_count(1, what);
+            auto data = in_.read_bytes(length, what);
+            value.bytes.assign(data.begin(), data.end());
+            break;
+        }
+        case ValueType::WideString: {
+            const std::uint32_t count = in_.read_count(2, "wide string");
+            ByteReader units = in_.sub_reader(std::size_t{count} * 2, "wide string");
+            value.wide.reserve(count);
+            while (!units.empty()) {
+                value.wide.push_back(static_cast<char16_t>(units.read_u16("wide string")));
+            }
+            break;
+        }
+        case ValueType::Set:
+            for (;;) {
+                std::string element = in_.read_short_string("set element");
+                if (element.empty()) {
+                    break;
+                }
+                value.elements.push_back(std::move(element));
+            }
+            break;
+        case ValueType::False:
+        case ValueType::True:
+        case ValueType::Nil:
+            break;
     }
     return value;
 }
@@ -299,9 +302,9 @@ void StreamReader::read_collection(Value& collection, std::size_t depth)
         const std::size_t list_offset = in_.offset();
         const std::uint8_t list_tag = in_.read_u8("collection item");
         if (list_tag != static_cast<std::uint8_t>(ValueType::List)) {
-            in_.fail(FormError::Kind::WrongValueType, list_offset,
-                     "collection item must open with tag 0x01 (List), found " +
-                         describe_tag(list_tag));
+            in_.fail(
+                FormError::Kind::WrongValueType, list_offset,
+                "collection item must open with tag 0x01 (List), found " + describe_tag(list_tag));
         }
         item.properties = properties("a collection item", depth + 1);
         collection.items.push_back(std::move(item));

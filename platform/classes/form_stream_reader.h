@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "platform/classes/form_error.h"
 #include "platform/classes/form_tree.h"
 
 namespace platform {

@@ -48,7 +48,10 @@ class StreamWriter {
 public:
     std::vector<std::uint8_t> take() { return std::move(out_); }
 
-    void signature() { out_.insert(out_.end(), form_stream_signature.begin(), form_stream_signature.end()); }
+    void signature()
+    {
+        out_.insert(out_.end(), form_stream_signature.begin(), form_stream_signature.end());
+    }
     void component(const Node& node, std::size_t depth);
 
 private:
@@ -87,8 +90,7 @@ private:
     std::string property_;
 };
 
-void StreamWriter::short_string(const std::string& text, const char* what,
-                                const Location& location)
+void StreamWriter::short_string(const std::string& text, const char* what, const Location& location)
 {
     if (text.size() > max_short_string) {
         fail(FormError::Kind::ValueOutOfRange, location,
@@ -103,8 +105,8 @@ void StreamWriter::long_data(const std::string& bytes, const char* what, const L
 {
     if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) {
         fail(FormError::Kind::ValueOutOfRange, location,
-             std::string(what) + " of " + std::to_string(bytes.size()) + " bytes in " +
-                 context() + " is longer than a 32-bit length allows");
+             std::string(what) + " of " + std::to_string(bytes.size()) + " bytes in " + context() +
+                 " is longer than a 32-bit length allows");
     }
     little_endian(bytes.size(), 4);
     raw(bytes);
@@ -131,8 +133,7 @@ void StreamWriter::component(const Node& node, std::size_t depth)
     }
     // An empty class name would read as the end of the parent's child list, a long one as
     // a prefix; a prefix without flags in front keeps either what it is.
-    if (flags != 0 || node.class_name.empty() ||
-        node.class_name.size() >= min_prefix_like_length) {
+    if (flags != 0 || node.class_name.empty() || node.class_name.size() >= min_prefix_like_length) {
         byte(prefix | flags);
         if (node.child_position) {
             integer(smallest_integer_type(*node.child_position), *node.child_position,
@@ -171,23 +172,23 @@ void StreamWriter::integer(ValueType type, std::int64_t value, const Location& l
     std::int64_t high = std::numeric_limits<std::int64_t>::max();
     std::size_t size = 8;
     switch (type) {
-    case ValueType::Int8:
-        low = std::numeric_limits<std::int8_t>::min();
-        high = std::numeric_limits<std::int8_t>::max();
-        size = 1;
-        break;
-    case ValueType::Int16:
-        low = std::numeric_limits<std::int16_t>::min();
-        high = std::numeric_limits<std::int16_t>::max();
-        size = 2;
-        break;
-    case ValueType::Int32:
-        low = std::numeric_limits<std::int32_t>::min();
-        high = std::numeric_limits<std::int32_t>::max();
-        size = 4;
-        break;
-    default:
-        break;
+        case ValueType::Int8:
+            low = std::numeric_limits<std::int8_t>::min();
+            high = std::numeric_limits<std::int8_t>::max();
+            size = 1;
+            break;
+        case ValueType::Int16:
+            low = std::numeric_limits<std::int16_t>::min();
+            high = std::numeric_limits<std::int16_t>::max();
+            size = 2;
+            break;
+        case ValueType::Int32:
+            low = std::numeric_limits<std::int32_t>::min();
+            high = std::numeric_limits<std::int32_t>::max();
+            size = 4;
+            break;
+        default:
+            break;
     }
     if (value < low || value > high) {
         fail(FormError::Kind::ValueOutOfRange, location,
@@ -201,122 +202,124 @@ void StreamWriter::integer(ValueType type, std::int64_t value, const Location& l
 void StreamWriter::value(const Value& value, std::size_t depth)
 {
     switch (value.type) {
-    case ValueType::Int8:
-    case ValueType::Int16:
-    case ValueType::Int32:
-    case ValueType::Int64:
-        integer(value.type, value.integer, value.location);
-        return;
-    case ValueType::List:
-    case ValueType::Collection:
-        if (depth > max_value_depth) {
-            fail(FormError::Kind::NestingTooDeep, value.location,
-                 "lists and collections nested deeper than " + std::to_string(max_value_depth) +
-                     " levels in " + context());
+        case ValueType::Int8:
+        case ValueType::Int16:
+        case ValueType::Int32:
+        case ValueType::Int64:
+            integer(value.type, value.integer, value.location);
+            return;
+        case ValueType::List:
+        case ValueType::Collection:
+            if (depth > max_value_depth) {
+                fail(FormError::Kind::NestingTooDeep, value.location,
+                     "lists and collections nested deeper than " + std::to_string(max_value_depth) +
+                         " levels in " + context());
+            }
+            break;
+        case ValueType::Single:
+        case ValueType::Date: {
+            const long double limit = value.type == ValueType::Single
+                                          ? std::numeric_limits<float>::max()
+                                          : std::numeric_limits<double>::max();
+            if (std::isfinite(value.real) && std::fabs(value.real) > limit) {
+                fail(FormError::Kind::ValueOutOfRange, value.location,
+                     value_type_name(value.type) + " value in " + context() +
+                         " is out of the type's range");
+            }
+            break;
         }
-        break;
-    case ValueType::Single:
-    case ValueType::Date: {
-        const long double limit = value.type == ValueType::Single
-                                      ? std::numeric_limits<float>::max()
-                                      : std::numeric_limits<double>::max();
-        if (std::isfinite(value.real) && std::fabs(value.real) > limit) {
-            fail(FormError::Kind::ValueOutOfRange, value.location,
-                 value_type_name(value.type) + " value in " + context() +
-                     " is out of the type's range");
-        }
-        break;
-    }
-    case ValueType::EndOfList:
-        fail(FormError::Kind::NotRepresentable, value.location,
-             "an end-of-list value in " + context() + " cannot be written as a value");
-    default:
-        if (tag_of(value.type) > tag_of(ValueType::Utf8String)) {
+        case ValueType::EndOfList:
             fail(FormError::Kind::NotRepresentable, value.location,
-                 "value of unknown type " + std::to_string(tag_of(value.type)) + " in " +
-                     context());
-        }
-        break;
+                 "an end-of-list value in " + context() + " cannot be written as a value");
+        default:
+            if (tag_of(value.type) > tag_of(ValueType::Utf8String)) {
+                fail(FormError::Kind::NotRepresentable, value.location,
+                     "value of unknown type " + std::to_string(tag_of(value.type)) + " in " +
+                         context());
+            }
+            break;
     }
 
     byte(tag_of(value.type));
     switch (value.type) {
-    case ValueType::List:
-        for (const Value& item : value.list) {
-            this->value(item, depth + 1);
-        }
-        byte(0);
-        break;
-    case ValueType::Collection:
-        for (const CollectionItem& item : value.items) {
-            if (item.order) {
-                switch (item.order->type) {
-                case ValueType::Int8:
-                case ValueType::Int16:
-                case ValueType::Int32:
-                case ValueType::Int64:
-                    integer(item.order->type, item.order->integer, item.order->location);
-                    break;
-                default:
-                    fail(FormError::Kind::WrongValueType, item.order->location,
-                         "order of a collection item in " + context() +
-                             " must be an integer, found " + value_type_name(item.order->type));
+        case ValueType::List:
+            for (const Value& item : value.list) {
+                this->value(item, depth + 1);
+            }
+            byte(0);
+            break;
+        case ValueType::Collection:
+            for (const CollectionItem& item : value.items) {
+                if (item.order) {
+                    switch (item.order->type) {
+                        case ValueType::Int8:
+                        case ValueType::Int16:
+                        case ValueType::Int32:
+                        case ValueType::Int64:
+                            integer(item.order->type, item.order->integer, item.order->location);
+                            break;
+                        default:
+                            fail(FormError::Kind::WrongValueType, item.order->location,
+                                 "order of a collection item in " + context() +
+                                     " must be an integer, found " +
+                                     value_type_name(item.order->type));
+                    }
                 }
+                byte(tag_of(ValueType::List));
+                properties(item.properties, depth + 1);
             }
-            byte(tag_of(ValueType::List));
-            properties(item.properties, depth + 1);
+            byte(0);
+            break;
+        case ValueType::Currency:
+            little_endian(static_cast<std::uint64_t>(value.integer), 8);
+            break;
+        case ValueType::Extended: {
+            const ExtendedBytes bytes = encode_extended(value.real);
+            out_.insert(out_.end(), bytes.begin(), bytes.end());
+            break;
         }
-        byte(0);
-        break;
-    case ValueType::Currency:
-        little_endian(static_cast<std::uint64_t>(value.integer), 8);
-        break;
-    case ValueType::Extended: {
-        const ExtendedBytes bytes = encode_extended(value.real);
-        out_.insert(out_.end(), bytes.begin(), bytes.end());
-        break;
-    }
-    case ValueType::Single:
-        little_endian(std::bit_cast<std::uint32_t>(static_cast<float>(value.real)), 4);
-        break;
-    case ValueType::Date:
-        little_endian(std::bit_cast<std::uint64_t>(static_cast<double>(value.real)), 8);
-        break;
-    case ValueType::String:
-        short_string(value.bytes, "String", value.location);
-        break;
-    case ValueType::Ident:
-        short_string(value.bytes, "identifier", value.location);
-        break;
-    case ValueType::LongString:
-    case ValueType::Utf8String:
-        long_data(value.bytes, "string", value.location);
-        break;
-    case ValueType::Binary:
-        long_data(value.bytes, "binary", value.location);
-        break;
-    case ValueType::WideString:
-        if (value.wide.size() > std::numeric_limits<std::uint32_t>::max()) {
-            fail(FormError::Kind::ValueOutOfRange, value.location,
-                 "wide string in " + context() + " is longer than a 32-bit count allows");
-        }
-        little_endian(value.wide.size(), 4);
-        for (char16_t unit : value.wide) {
-            little_endian(unit, 2);
-        }
-        break;
-    case ValueType::Set:
-        for (const std::string& element : value.elements) {
-            if (element.empty()) {
-                fail(FormError::Kind::NotRepresentable, value.location,
-                     "a set in " + context() + " has an empty element, which would end the set");
+        case ValueType::Single:
+            little_endian(std::bit_cast<std::uint32_t>(static_cast<float>(value.real)), 4);
+            break;
+        case ValueType::Date:
+            little_endian(std::bit_cast<std::uint64_t>(static_cast<double>(value.real)), 8);
+            break;
+        case ValueType::String:
+            short_string(value.bytes, "String", value.location);
+            break;
+        case ValueType::Ident:
+            short_string(value.bytes, "identifier", value.location);
+            break;
+        case ValueType::LongString:
+        case ValueType::Utf8String:
+            long_data(value.bytes, "string", value.location);
+            break;
+        case ValueType::Binary:
+            long_data(value.bytes, "binary", value.location);
+            break;
+        case ValueType::WideString:
+            if (value.wide.size() > std::numeric_limits<std::uint32_t>::max()) {
+                fail(FormError::Kind::ValueOutOfRange, value.location,
+                     "wide string in " + context() + " is longer than a 32-bit count allows");
             }
-            short_string(element, "set element", value.location);
-        }
-        byte(0);
-        break;
-    default:  // False, True, Nil: the tag is all
-        break;
+            little_endian(value.wide.size(), 4);
+            for (char16_t unit : value.wide) {
+                little_endian(unit, 2);
+            }
+            break;
+        case ValueType::Set:
+            for (const std::string& element : value.elements) {
+                if (element.empty()) {
+                    fail(
+                        FormError::Kind::NotRepresentable, value.location,
+                        "a set in " + context() + " has an empty element, which would end the set");
+                }
+                short_string(element, "set element", value.location);
+            }
+            byte(0);
+            break;
+        default:  // False, True, Nil: the tag is all
+            break;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/classes/form_error.h"
 #include "platform/classes/form_tree.h"
 
 namespace platform {

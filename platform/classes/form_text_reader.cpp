@@ -1,9 +1,12 @@
 #include "platform/classes/form_text_reader.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <deque>
 #include <limits>
+#include <locale>
+#include <sstream>
 
 #include "platform/classes/form_error.h"
 #include "platform/classes/form_limits.h"
@@ -58,7 +61,9 @@ bool equals_ignoring_case(std::string_view a, std::string_view b)
         return false;
     }
     for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        auto lower = [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        };
         if (lower(a[i]) != lower(b[i])) {
             return false;
         }
@@ -110,7 +115,10 @@ public:
 
     Token next();
 
-    SourceLocation location(int line, int column) const { return SourceLocation{file_, line, column}; }
+    SourceLocation location(int line, int column) const
+    {
+        return SourceLocation{file_, line, column};
+    }
     [[noreturn]] void fail(FormError::Kind kind, int line, int column, std::string detail) const
     {
         throw FormError(kind, location(line, column), std::move(detail));
@@ -212,6 +220,9 @@ std::string Lexer::describe_current()
 {
     const char32_t c = utf8_character();
     char text[32];
+    if (c == '\n' || c == '\r') {
+        return "end of line";
+    }
     if (c < 0x20 || c == 0x7f) {
         std::snprintf(text, sizeof text, "control character 0x%02x", static_cast<unsigned>(c));
         return text;
@@ -299,7 +310,8 @@ void Lexer::number(Token& token)
         }
     }
     if ((current() == 'e' || current() == 'E') &&
-        (is_digit(byte_at(1)) || ((byte_at(1) == '+' || byte_at(1) == '-') && is_digit(byte_at(2))))) {
+        (is_digit(byte_at(1)) ||
+         ((byte_at(1) == '+' || byte_at(1) == '-') && is_digit(byte_at(2))))) {
         advance();
         if (current() == '+' || current() == '-') {
             advance();
@@ -389,18 +401,21 @@ void Lexer::binary(Token& token)
             advance();
             return;
         }
-        const int line = line_;
-        const int column = column_;
         const int high = hex_value(current());
         if (high < 0) {
+            const int line = line_;
+            const int column = column_;
             fail(FormError::Kind::Syntax, line, column,
                  "expected a hex digit or '}' in binary data, found " + describe_current());
         }
         advance();
         const int low = hex_value(current());
         if (low < 0) {
+            const int line = line_;
+            const int column = column_;
+            const std::string found = at_end() ? "end of file" : describe_current();
             fail(FormError::Kind::Syntax, line, column,
-                 "binary data has a byte with one hex digit: expected two");
+                 "expected the second hex digit of a byte in binary data, found " + found);
         }
         advance();
         token.bytes += static_cast<char>((high << 4) | low);
@@ -476,29 +491,37 @@ private:
 std::string TextReader::describe(const Token& token)
 {
     switch (token.kind) {
-    case TokenKind::End:
-        return "end of file";
-    case TokenKind::String:
-        return "a string";
-    case TokenKind::Binary:
-        return "binary data";
-    default:
-        return "'" + token.text + "'";
+        case TokenKind::End:
+            return "end of file";
+        case TokenKind::String:
+            return "a string";
+        case TokenKind::Binary:
+            return "binary data";
+        default:
+            return "'" + token.text + "'";
     }
 }
 
 bool TextReader::starts_value(const Token& token)
 {
     switch (token.kind) {
-    case TokenKind::Identifier:
-    case TokenKind::Number:
-    case TokenKind::String:
-    case TokenKind::Binary:
-        return true;
-    case TokenKind::Symbol:
-        return token.is_symbol('[') || token.is_symbol('(') || token.is_symbol('<');
-    case TokenKind::End:
-        break;
+        case TokenKind::Identifier:
+            // These always mean structure; as a value they are far likelier a missing value
+            // than an identifier so spelled.
+            for (std::string_view keyword : {"end", "object", "inherited", "inline"}) {
+                if (equals_ignoring_case(token.text, keyword)) {
+                    return false;
+                }
+            }
+            return true;
+        case TokenKind::Number:
+        case TokenKind::String:
+        case TokenKind::Binary:
+            return true;
+        case TokenKind::Symbol:
+            return token.is_symbol('[') || token.is_symbol('(') || token.is_symbol('<');
+        case TokenKind::End:
+            break;
     }
     return false;
 }
@@ -537,7 +560,8 @@ Node TextReader::component(std::size_t depth)
     node.inherited = equals_ignoring_case(keyword.text, "inherited");
     node.is_inline = equals_ignoring_case(keyword.text, "inline");
 
-    std::string first = plain_identifier("a component name or class name after '" + keyword.text + "'");
+    std::string first =
+        plain_identifier("a component name or class name after '" + keyword.text + "'");
     if (peek().is_symbol(':')) {
         take();
         node.name = std::move(first);
@@ -558,8 +582,8 @@ Node TextReader::component(std::size_t depth)
         take();
     }
 
-    const std::string header = node.name.empty() ? node.class_name
-                                                 : node.name + ": " + node.class_name;
+    const std::string header =
+        node.name.empty() ? node.class_name : node.name + ": " + node.class_name;
     for (;;) {
         const Token& token = peek();
         if (token.kind == TokenKind::End) {
@@ -599,10 +623,10 @@ Property TextReader::property(std::size_t value_depth)
         expected("'=' after property name '" + name.text + "'", peek());
     }
     take();
-    if (!starts_value(peek())) {
-        expected("a value after '" + name.text + " ='", peek());
-    }
     try {
+        if (!starts_value(peek())) {
+            expected("a value after '" + name.text + " ='", peek());
+        }
         property.value = value(value_depth);
     } catch (const FormError& error) {
         if (!error.property().empty()) {
@@ -623,46 +647,46 @@ Value TextReader::value(std::size_t depth)
     Value value;
     value.location = location_of(token);
     switch (token.kind) {
-    case TokenKind::String: {
-        std::u16string text = token.wide;
-        while (peek().is_symbol('+')) {
-            take();
-            if (peek().kind != TokenKind::String) {
-                expected("a string after '+'", peek());
+        case TokenKind::String: {
+            std::u16string text = token.wide;
+            while (peek().is_symbol('+')) {
+                take();
+                if (peek().kind != TokenKind::String) {
+                    expected("a string after '+'", peek());
+                }
+                text += take().wide;
             }
-            text += take().wide;
+            bool narrow = true;
+            for (char16_t c : text) {
+                narrow = narrow && c < 0x80;
+            }
+            if (narrow) {
+                value.type = text.size() <= 255 ? ValueType::String : ValueType::LongString;
+                value.bytes.assign(text.begin(), text.end());
+            } else {
+                value.type = ValueType::WideString;
+                value.wide = std::move(text);
+            }
+            return value;
         }
-        bool narrow = true;
-        for (char16_t c : text) {
-            narrow = narrow && c < 0x80;
-        }
-        if (narrow) {
-            value.type = text.size() <= 255 ? ValueType::String : ValueType::LongString;
-            value.bytes.assign(text.begin(), text.end());
-        } else {
-            value.type = ValueType::WideString;
-            value.wide = std::move(text);
-        }
-        return value;
-    }
-    case TokenKind::Identifier:
-        if (equals_ignoring_case(token.text, "False")) {
-            value.type = ValueType::False;
-        } else if (equals_ignoring_case(token.text, "True")) {
-            value.type = ValueType::True;
-        } else if (equals_ignoring_case(token.text, "nil")) {
-            value.type = ValueType::Nil;
-        } else {
-            value.type = ValueType::Ident;
-            value.bytes = token.text;
-        }
-        return value;
-    case TokenKind::Binary:
-        value.type = ValueType::Binary;
-        value.bytes = token.bytes;
-        return value;
-    default:
-        break;
+        case TokenKind::Identifier:
+            if (equals_ignoring_case(token.text, "False")) {
+                value.type = ValueType::False;
+            } else if (equals_ignoring_case(token.text, "True")) {
+                value.type = ValueType::True;
+            } else if (equals_ignoring_case(token.text, "nil")) {
+                value.type = ValueType::Nil;
+            } else {
+                value.type = ValueType::Ident;
+                value.bytes = token.text;
+            }
+            return value;
+        case TokenKind::Binary:
+            value.type = ValueType::Binary;
+            value.bytes = token.bytes;
+            return value;
+        default:
+            break;
     }
 
     if (token.is_symbol('[')) {
@@ -759,6 +783,28 @@ Value TextReader::value(std::size_t depth)
     }
 }
 
+// Not std::from_chars: some standard libraries (mingw's) read a long double through double,
+// losing its last eleven bits. The classic locale's stream reads it at full precision, and
+// denormals too, which from_chars refuses elsewhere. The lexer has checked the syntax.
+std::from_chars_result parse_extended(const char* first, const char* end, long double& value)
+{
+    std::istringstream in(std::string(first, end));
+    in.imbue(std::locale::classic());
+    long double parsed = 0;
+    in >> parsed;
+    const bool consumed = !in.fail() && in.peek() == std::char_traits<char>::eof();
+    // Overflow fails the read; underflow gives zero, which nonzero digits cannot mean.
+    const std::string_view digits(first, static_cast<std::size_t>(end - first));
+    const bool underflow =
+        parsed == 0 &&
+        digits.substr(0, digits.find_first_of("eE")).find_first_of("123456789") != digits.npos;
+    if (!consumed || !std::isfinite(parsed) || underflow) {
+        return {first, std::errc::result_out_of_range};
+    }
+    value = parsed;
+    return {end, std::errc{}};
+}
+
 Value TextReader::number(const Token& token)
 {
     const std::string& text = token.text;
@@ -788,7 +834,7 @@ Value TextReader::number(const Token& token)
         value.real = parsed;
     } else {
         value.type = ValueType::Extended;
-        result = std::from_chars(first, end, value.real);
+        result = parse_extended(first, end, value.real);
     }
     if (result.ec == std::errc::result_out_of_range) {
         fail(FormError::Kind::ValueOutOfRange, token,
@@ -814,7 +860,8 @@ Value TextReader::integer(const Token& token)
         fail(FormError::Kind::Syntax, token, "malformed integer '" + text + "'");
     }
     const std::int64_t n = value.integer;
-    if (n >= std::numeric_limits<std::int8_t>::min() && n <= std::numeric_limits<std::int8_t>::max()) {
+    if (n >= std::numeric_limits<std::int8_t>::min() &&
+        n <= std::numeric_limits<std::int8_t>::max()) {
         value.type = ValueType::Int8;
     } else if (n >= std::numeric_limits<std::int16_t>::min() &&
                n <= std::numeric_limits<std::int16_t>::max()) {
@@ -876,8 +923,8 @@ Value TextReader::currency(const Token& token)
         fail(FormError::Kind::ValueOutOfRange, token,
              "Currency value '" + token.text + "' is out of range");
     }
-    value.integer = negative ? static_cast<std::int64_t>(0 - magnitude)
-                             : static_cast<std::int64_t>(magnitude);
+    value.integer =
+        negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
     return value;
 }
 

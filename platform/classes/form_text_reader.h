@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/classes/form_error.h"
 #include "platform/classes/form_tree.h"
 
 namespace platform {
@@ -41,7 +42,8 @@ namespace platform {
 //   'It''s'#13#10'x'    quoted runs ('' is a quote) and #nnn character codes (0..65535)
 //                       with nothing between them; parts joined by "+" form one string
 //   False True nil      False, True, Nil
-//   clBtnFace           Ident, anything else of letters, digits, '_' and '.'
+//   clBtnFace           Ident, anything else of letters, digits, '_' and '.' except
+//                       the keywords end, object, inherited and inline
 // A string all of whose characters are below 128 is a String (up to 255 bytes) or a
 // LongString; any other is a WideString (quoted text is decoded from UTF-8 to UTF-16).
 // What the text form cannot tell apart is listed in form_text_writer.h.

@@ -43,6 +43,18 @@ bool is_identifier(const std::string& text, bool dotted)
     return !at_start;
 }
 
+bool equals_ignoring_case(const std::string& a, const char* b)
+{
+    std::size_t i = 0;
+    for (; i < a.size() && b[i] != '\0'; ++i) {
+        const char lower = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
+        if (lower != b[i]) {
+            return false;
+        }
+    }
+    return i == a.size() && b[i] == '\0';
+}
+
 std::string spaces(int count)
 {
     return std::string(static_cast<std::size_t>(count), ' ');
@@ -248,8 +260,9 @@ private:
     void value(const Value& value, int indent, std::size_t depth);
     std::vector<std::string> string_segments(const Value& value) const;
     std::string scalar(const Value& value) const;
+    // `where` ends the message's subject: " of 'Form1'", " in property 'Left' of 'Form1'".
     void check_identifier(const std::string& text, bool dotted, const char* what,
-                          const Location& location) const;
+                          const std::string& where, const Location& location) const;
 
     [[noreturn]] void fail(FormError::Kind kind, const Location& location, std::string detail) const
     {
@@ -271,11 +284,11 @@ private:
 };
 
 void TextWriter::check_identifier(const std::string& text, bool dotted, const char* what,
-                                  const Location& location) const
+                                  const std::string& where, const Location& location) const
 {
     if (!is_identifier(text, dotted)) {
         fail(FormError::Kind::NotRepresentable, location,
-             std::string(what) + " '" + text + "' in " + context() +
+             std::string(what) + " '" + text + "'" + where +
                  " is not an identifier, which the text form needs");
     }
 }
@@ -291,13 +304,14 @@ void TextWriter::component(const Node& node, int indent, std::size_t depth)
     }
     if (node.inherited && node.is_inline) {
         fail(FormError::Kind::NotRepresentable, node.location,
-             context() + " is both inherited and inline; the text form has one keyword for "
-                         "either");
+             context() +
+                 " is both inherited and inline; the text form has one keyword for "
+                 "either");
     }
     if (!node.name.empty()) {
-        check_identifier(node.name, false, "component name", node.location);
+        check_identifier(node.name, false, "component name", "", node.location);
     }
-    check_identifier(node.class_name, false, "class name", node.location);
+    check_identifier(node.class_name, false, "class name", " of " + context(), node.location);
 
     out_ += spaces(indent);
     out_ += node.inherited ? "inherited " : node.is_inline ? "inline " : "object ";
@@ -322,8 +336,8 @@ void TextWriter::component(const Node& node, int indent, std::size_t depth)
 void TextWriter::property(const Property& property, int indent, std::size_t value_depth)
 {
     const std::string outer_property = property_;
+    check_identifier(property.name, true, "property name", " of " + context(), property.location);
     property_ = property.name;
-    check_identifier(property.name, true, "property name", property.location);
     out_ += spaces(indent) + property.name;
     const ValueType type = property.value.type;
     const bool is_string = type == ValueType::String || type == ValueType::LongString ||
@@ -344,22 +358,23 @@ std::vector<std::string> TextWriter::string_segments(const Value& value) const
 {
     std::vector<StringPiece> pieces;
     switch (value.type) {
-    case ValueType::String:
-    case ValueType::LongString:
-        for (char c : value.bytes) {
-            const auto byte = static_cast<unsigned char>(c);
-            pieces.push_back(byte >= 0x20 && byte <= 0x7e ? quoted_piece(byte) : code_piece(byte));
-        }
-        break;
-    case ValueType::WideString:
-        pieces = wide_pieces(value.wide);
-        break;
-    default:
-        for (char32_t code_point : decode_utf8_leniently(value.bytes)) {
-            pieces.push_back(is_control(code_point) ? code_piece(code_point)
-                                                    : quoted_piece(code_point));
-        }
-        break;
+        case ValueType::String:
+        case ValueType::LongString:
+            for (char c : value.bytes) {
+                const auto byte = static_cast<unsigned char>(c);
+                pieces.push_back(byte >= 0x20 && byte <= 0x7e ? quoted_piece(byte)
+                                                              : code_piece(byte));
+            }
+            break;
+        case ValueType::WideString:
+            pieces = wide_pieces(value.wide);
+            break;
+        default:
+            for (char32_t code_point : decode_utf8_leniently(value.bytes)) {
+                pieces.push_back(is_control(code_point) ? code_piece(code_point)
+                                                        : quoted_piece(code_point));
+            }
+            break;
     }
     return segments_of(pieces);
 }
@@ -367,92 +382,102 @@ std::vector<std::string> TextWriter::string_segments(const Value& value) const
 std::string TextWriter::scalar(const Value& value) const
 {
     switch (value.type) {
-    case ValueType::Int8:
-    case ValueType::Int16:
-    case ValueType::Int32:
-    case ValueType::Int64:
-        return std::to_string(value.integer);
-    case ValueType::Currency:
-        return currency_digits(value.integer);
-    case ValueType::Extended:
-    case ValueType::Single:
-    case ValueType::Date:
-        if (!std::isfinite(value.real)) {
+        case ValueType::Int8:
+        case ValueType::Int16:
+        case ValueType::Int32:
+        case ValueType::Int64:
+            return std::to_string(value.integer);
+        case ValueType::Currency:
+            return currency_digits(value.integer);
+        case ValueType::Extended:
+        case ValueType::Single:
+        case ValueType::Date:
+            if (!std::isfinite(value.real)) {
+                fail(FormError::Kind::NotRepresentable, value.location,
+                     value_type_name(value.type) + " value in " + context() +
+                         " is not finite; the text form has no spelling for it");
+            }
+            if (value.type == ValueType::Single) {
+                return real_digits(static_cast<float>(value.real)) + "s";
+            }
+            if (value.type == ValueType::Date) {
+                return real_digits(static_cast<double>(value.real)) + "d";
+            }
+            return real_digits(value.real);
+        case ValueType::Ident:
+            check_identifier(value.bytes, true, "identifier", " in " + context(), value.location);
+            for (const char* keyword : {"end", "object", "inherited", "inline"}) {
+                if (equals_ignoring_case(value.bytes, keyword)) {
+                    fail(FormError::Kind::NotRepresentable, value.location,
+                         "identifier '" + value.bytes + "' in " + context() +
+                             " is a keyword of the text form");
+                }
+            }
+            return value.bytes;
+        case ValueType::False:
+            return "False";
+        case ValueType::True:
+            return "True";
+        case ValueType::Nil:
+            return "nil";
+        case ValueType::Set: {
+            std::string text = "[";
+            for (std::size_t i = 0; i < value.elements.size(); ++i) {
+                check_identifier(value.elements[i], true, "set element", " in " + context(),
+                                 value.location);
+                text += (i == 0 ? "" : ", ") + value.elements[i];
+            }
+            return text + "]";
+        }
+        default:
             fail(FormError::Kind::NotRepresentable, value.location,
-                 value_type_name(value.type) + " value in " + context() +
-                     " is not finite; the text form has no spelling for it");
-        }
-        if (value.type == ValueType::Single) {
-            return real_digits(static_cast<float>(value.real)) + "s";
-        }
-        if (value.type == ValueType::Date) {
-            return real_digits(static_cast<double>(value.real)) + "d";
-        }
-        return real_digits(value.real);
-    case ValueType::Ident:
-        check_identifier(value.bytes, true, "identifier", value.location);
-        return value.bytes;
-    case ValueType::False:
-        return "False";
-    case ValueType::True:
-        return "True";
-    case ValueType::Nil:
-        return "nil";
-    case ValueType::Set: {
-        std::string text = "[";
-        for (std::size_t i = 0; i < value.elements.size(); ++i) {
-            check_identifier(value.elements[i], true, "set element", value.location);
-            text += (i == 0 ? "" : ", ") + value.elements[i];
-        }
-        return text + "]";
-    }
-    default:
-        fail(FormError::Kind::NotRepresentable, value.location,
-             "value of type " + value_type_name(value.type) + " in " + context() +
-                 " cannot be written as text");
+                 "value of type " + value_type_name(value.type) + " in " + context() +
+                     " cannot be written as text");
     }
 }
 
 void TextWriter::value(const Value& value, int indent, std::size_t depth)
 {
     switch (value.type) {
-    case ValueType::String:
-    case ValueType::LongString:
-    case ValueType::WideString:
-    case ValueType::Utf8String: {
-        const std::vector<std::string> segments = string_segments(value);
-        for (std::size_t i = 0; i < segments.size(); ++i) {
-            if (i > 0) {
-                out_ += " +\n" + spaces(indent);
+        case ValueType::String:
+        case ValueType::LongString:
+        case ValueType::WideString:
+        case ValueType::Utf8String: {
+            const std::vector<std::string> segments = string_segments(value);
+            for (std::size_t i = 0; i < segments.size(); ++i) {
+                if (i > 0) {
+                    out_ += " +\n" + spaces(indent);
+                }
+                out_ += segments[i];
             }
-            out_ += segments[i];
-        }
-        return;
-    }
-    case ValueType::Binary: {
-        if (value.bytes.empty()) {
-            out_ += "{}";
             return;
         }
-        out_ += "{\n";
-        for (std::size_t i = 0; i < value.bytes.size(); i += binary_bytes_per_line) {
-            out_ += spaces(indent + 2);
-            for (std::size_t k = i; k < value.bytes.size() && k < i + binary_bytes_per_line; ++k) {
-                char hex[4];
-                std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(value.bytes[k]));
-                out_ += hex;
+        case ValueType::Binary: {
+            if (value.bytes.empty()) {
+                out_ += "{}";
+                return;
             }
-            out_ += '\n';
+            out_ += "{\n";
+            for (std::size_t i = 0; i < value.bytes.size(); i += binary_bytes_per_line) {
+                out_ += spaces(indent + 2);
+                for (std::size_t k = i; k < value.bytes.size() && k < i + binary_bytes_per_line;
+                     ++k) {
+                    char hex[4];
+                    std::snprintf(hex, sizeof hex, "%02X",
+                                  static_cast<unsigned char>(value.bytes[k]));
+                    out_ += hex;
+                }
+                out_ += '\n';
+            }
+            out_ += spaces(indent) + "}";
+            return;
         }
-        out_ += spaces(indent) + "}";
-        return;
-    }
-    case ValueType::List:
-    case ValueType::Collection:
-        break;
-    default:
-        out_ += scalar(value);
-        return;
+        case ValueType::List:
+        case ValueType::Collection:
+            break;
+        default:
+            out_ += scalar(value);
+            return;
     }
 
     if (depth > max_value_depth) {
@@ -484,16 +509,16 @@ void TextWriter::value(const Value& value, int indent, std::size_t depth)
         out_ += spaces(indent + 2) + "item";
         if (item.order) {
             switch (item.order->type) {
-            case ValueType::Int8:
-            case ValueType::Int16:
-            case ValueType::Int32:
-            case ValueType::Int64:
-                out_ += " [" + std::to_string(item.order->integer) + "]";
-                break;
-            default:
-                fail(FormError::Kind::WrongValueType, item.order->location,
-                     "order of a collection item in " + context() +
-                         " must be an integer, found " + value_type_name(item.order->type));
+                case ValueType::Int8:
+                case ValueType::Int16:
+                case ValueType::Int32:
+                case ValueType::Int64:
+                    out_ += " [" + std::to_string(item.order->integer) + "]";
+                    break;
+                default:
+                    fail(FormError::Kind::WrongValueType, item.order->location,
+                         "order of a collection item in " + context() +
+                             " must be an integer, found " + value_type_name(item.order->type));
             }
         }
         out_ += '\n';

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/classes/form_error.h"
 #include "platform/classes/form_tree.h"
 
 namespace platform {
@@ -10,15 +11,24 @@ namespace platform {
 // form_text_reader.h), in one canonical layout: two spaces of indent a level, one property
 // a line, "\n" line ends, a final line end.
 //
-//   Name = 280 | -1.5 | 1.5s | 12.5c | 2.5d | 'text' | False | clRed | [a, b] | () | {} | <>
-//   Lines = (                         Data = {              Items = <
-//     'one'                             0A1B...               item [1]
-//     'two'                           }                         Width = 40
-//   )                                                         end
-//                                                           >
-//   Caption =
-//     '64 characters of a long string' +
-//     'and the rest'
+//   Left = 280                 Int8..Int64 as plain digits
+//   Scale = -1.5               Extended; Single, Currency, Date end in s, c, d
+//   Font.Style = [fsBold]      sets; empty ones as [], () for lists, {} binary, <> collections
+//   Lines = (                  a list: one item a line, ')' under the name
+//     'one'
+//     'two'
+//   )
+//   Data = {                   binary: 32 bytes of upper-case hex a line
+//     0A1B2C
+//   }
+//   Panels = <                 a collection: "item", or "item [n]" with an order
+//     item [1]
+//       Width = 40
+//     end
+//   >
+//   Caption =                  a string longer than one 64-character segment: each segment
+//     'the first segment' +    on a line of its own, joined by "+"
+//     'the rest'
 //
 // Reals take the shortest digits that read back as the same value (std::to_chars), with
 // ".0" added where the digits alone would read as an integer; Currency is written exactly.
@@ -45,7 +55,8 @@ namespace platform {
 // Throws FormError, located where the offending node or value came from:
 //   NotRepresentable  a class, component or property name, identifier or set element
 //                     that is not an identifier (letters, digits, '_', dots only in
-//                     property names, identifiers and set elements); a non-finite real;
+//                     property names, identifiers and set elements); an identifier
+//                     spelled end, object, inherited or inline; a non-finite real;
 //                     a node both inherited and inline; a value of type EndOfList or of no
 //                     known type
 //   WrongValueType    a collection item order that is not an integer

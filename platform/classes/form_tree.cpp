@@ -10,35 +10,35 @@ bool operator==(const Value& a, const Value& b)
         return false;
     }
     switch (a.type) {
-    case ValueType::Int8:
-    case ValueType::Int16:
-    case ValueType::Int32:
-    case ValueType::Int64:
-    case ValueType::Currency:
-        return a.integer == b.integer;
-    case ValueType::Extended:
-    case ValueType::Single:
-    case ValueType::Date:
-        return a.real == b.real;
-    case ValueType::String:
-    case ValueType::LongString:
-    case ValueType::Utf8String:
-    case ValueType::Ident:
-    case ValueType::Binary:
-        return a.bytes == b.bytes;
-    case ValueType::WideString:
-        return a.wide == b.wide;
-    case ValueType::Set:
-        return a.elements == b.elements;
-    case ValueType::List:
-        return a.list == b.list;
-    case ValueType::Collection:
-        return a.items == b.items;
-    case ValueType::EndOfList:
-    case ValueType::False:
-    case ValueType::True:
-    case ValueType::Nil:
-        return true;
+        case ValueType::Int8:
+        case ValueType::Int16:
+        case ValueType::Int32:
+        case ValueType::Int64:
+        case ValueType::Currency:
+            return a.integer == b.integer;
+        case ValueType::Extended:
+        case ValueType::Single:
+        case ValueType::Date:
+            return a.real == b.real;
+        case ValueType::String:
+        case ValueType::LongString:
+        case ValueType::Utf8String:
+        case ValueType::Ident:
+        case ValueType::Binary:
+            return a.bytes == b.bytes;
+        case ValueType::WideString:
+            return a.wide == b.wide;
+        case ValueType::Set:
+            return a.elements == b.elements;
+        case ValueType::List:
+            return a.list == b.list;
+        case ValueType::Collection:
+            return a.items == b.items;
+        case ValueType::EndOfList:
+        case ValueType::False:
+        case ValueType::True:
+        case ValueType::Nil:
+            return true;
     }
     // A type number outside the enumeration: nothing but the number is known about it.
     return true;
@@ -64,27 +64,48 @@ bool operator==(const Node& a, const Node& b)
 std::string value_type_name(ValueType type)
 {
     switch (type) {
-    case ValueType::EndOfList: return "end of list";
-    case ValueType::List: return "List";
-    case ValueType::Int8: return "Int8";
-    case ValueType::Int16: return "Int16";
-    case ValueType::Int32: return "Int32";
-    case ValueType::Extended: return "Extended";
-    case ValueType::String: return "String";
-    case ValueType::Ident: return "Ident";
-    case ValueType::False: return "False";
-    case ValueType::True: return "True";
-    case ValueType::Binary: return "Binary";
-    case ValueType::Set: return "Set";
-    case ValueType::LongString: return "LongString";
-    case ValueType::Nil: return "Nil";
-    case ValueType::Collection: return "Collection";
-    case ValueType::Single: return "Single";
-    case ValueType::Currency: return "Currency";
-    case ValueType::Date: return "Date";
-    case ValueType::WideString: return "WideString";
-    case ValueType::Int64: return "Int64";
-    case ValueType::Utf8String: return "Utf8String";
+        case ValueType::EndOfList:
+            return "end of list";
+        case ValueType::List:
+            return "List";
+        case ValueType::Int8:
+            return "Int8";
+        case ValueType::Int16:
+            return "Int16";
+        case ValueType::Int32:
+            return "Int32";
+        case ValueType::Extended:
+            return "Extended";
+        case ValueType::String:
+            return "String";
+        case ValueType::Ident:
+            return "Ident";
+        case ValueType::False:
+            return "False";
+        case ValueType::True:
+            return "True";
+        case ValueType::Binary:
+            return "Binary";
+        case ValueType::Set:
+            return "Set";
+        case ValueType::LongString:
+            return "LongString";
+        case ValueType::Nil:
+            return "Nil";
+        case ValueType::Collection:
+            return "Collection";
+        case ValueType::Single:
+            return "Single";
+        case ValueType::Currency:
+            return "Currency";
+        case ValueType::Date:
+            return "Date";
+        case ValueType::WideString:
+            return "WideString";
+        case ValueType::Int64:
+            return "Int64";
+        case ValueType::Utf8String:
+            return "Utf8String";
     }
     return "unknown";
 }

@@ -67,7 +67,7 @@ void TControl::SetEnabled(bool enabled)
 {
     enabled_ = enabled;
     if (native_) {
-        native_->set_enabled(enabled_);
+        native_->set_enabled(enabled_ && !input_blocked());
     }
 }
 
@@ -155,7 +155,7 @@ void TControl::push_state()
     native_->set_text(caption_);
     native_->set_font(native_font());
     native_->set_color(native_color(color_));
-    native_->set_enabled(enabled_);
+    native_->set_enabled(enabled_ && !input_blocked());
     native_->set_visible(visible_);
 }
 

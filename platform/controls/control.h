@@ -82,6 +82,9 @@ protected:
     virtual void destroy_native();
     // Pushes every property to the native window; subclasses add theirs.
     virtual void push_state();
+    // True while something above the control's own Enabled keeps it from taking input (a
+    // form behind a modal one).
+    virtual bool input_blocked() const { return false; }
     // The colour as the native window draws it.
     NativeColor native_color(TColor color) const;
     NativeFont native_font() const;

@@ -1,6 +1,8 @@
 #include "platform/controls/form.h"
 
 #include <cctype>
+#include <cmath>
+#include <utility>
 
 #include "platform/classes/form_loader.h"
 #include "platform/classes/form_stream_reader.h"
@@ -86,7 +88,9 @@ void TForm::scale_to_screen()
     if (made_for <= 0 || screen <= 0 || screen == made_for) {
         return;
     }
-    auto scale = [&](int value) { return static_cast<int>((static_cast<long long>(value) * screen + made_for / 2) / made_for); };
+    auto scale = [&](int value) {
+        return static_cast<int>(std::lround(static_cast<double>(value) * screen / made_for));
+    };
     // The outer size keeps the frame as it is; only the client part grows or shrinks.
     NativeRect outer = native()->bounds();
     NativeRect client = native()->client_rect();
@@ -164,10 +168,10 @@ TModalResult TForm::ShowModal()
     }
     TApplication& application = *Application;
 
-    // Whichever window had focus gets it back afterwards; the windows that took input stop
-    // taking it until the modal display ends.
+    // Whichever window had focus gets it back afterwards, and with it the control that had
+    // focus there; the other windows take no input until the modal display ends.
     WeakRef<TForm> previous;
-    std::vector<WeakRef<TForm>> disabled;
+    std::vector<WeakRef<TForm>> blocked;
     for (TForm* form : application.Forms()) {
         if (form == this) {
             continue;
@@ -175,10 +179,8 @@ TModalResult TForm::ShowModal()
         if (form->GetVisible() && form->native()->has_focus()) {
             previous = WeakRef<TForm>(form);
         }
-        if (form->GetVisible() && form->GetEnabled()) {
-            disabled.emplace_back(form);
-            form->native()->set_enabled(false);
-        }
+        blocked.emplace_back(form);
+        form->block_input();
     }
     struct Restore {
         std::vector<WeakRef<TForm>>& forms;
@@ -187,15 +189,19 @@ TModalResult TForm::ShowModal()
         {
             for (WeakRef<TForm>& form : forms) {
                 if (form) {
-                    form->native()->set_enabled(form->GetEnabled());
+                    form->unblock_input();
                 }
             }
             if (previous && previous->GetVisible()) {
                 previous->native()->set_focus();
-                previous->focus_first_control();
             }
         }
-    } restore{disabled, previous};
+    } restore{blocked, previous};
+
+    // A window made while another modal display ran was blocked with the rest; shown
+    // modally, it is the one that takes input.
+    int blocks_outside = std::exchange(modal_blocks_, 0);
+    native()->set_enabled(GetEnabled());
 
     WeakRef<TForm> self(this);
     modal_result_ = mrNone;
@@ -209,6 +215,7 @@ TModalResult TForm::ShowModal()
         if (self) {
             modal_ = false;
             Hide();
+            modal_blocks_ = blocks_outside;
         }
         throw;
     }
@@ -217,10 +224,28 @@ TModalResult TForm::ShowModal()
     }
     modal_ = false;
     Hide();
+    modal_blocks_ = blocks_outside;
+    if (input_blocked()) {
+        native()->set_enabled(false);
+    }
     if (modal_result_ == mrNone) {
         modal_result_ = mrCancel;  // the application is ending the loops
     }
     return modal_result_;
+}
+
+void TForm::block_input()
+{
+    if (modal_blocks_++ == 0) {
+        native()->set_enabled(false);
+    }
+}
+
+void TForm::unblock_input()
+{
+    if (--modal_blocks_ == 0) {
+        native()->set_enabled(GetEnabled());
+    }
 }
 
 TForm* GetParentForm(const TControl& control)

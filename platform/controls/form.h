@@ -66,13 +66,20 @@ public:
 protected:
     NativeWindow::Kind native_kind() const override { return NativeWindow::Kind::TopLevel; }
     void native_close_requested() override;
+    bool input_blocked() const override { return modal_blocks_ > 0; }
 
 private:
+    // While a modal display of another window runs, this one takes no input; displays nest,
+    // so this counts them.
+    void block_input();
+    void unblock_input();
+
     void focus_first_control();
     void scale_to_screen();
 
     TModalResult modal_result_ = mrNone;
     bool modal_ = false;
+    int modal_blocks_ = 0;
     WeakRef<TWinControl> active_control_;
     bool old_create_order_ = false;
     int pixels_per_inch_ = 96;

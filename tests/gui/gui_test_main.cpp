@@ -1,9 +1,9 @@
 // Entry of the GUI tests. Windows go to Qt's offscreen platform unless the environment
 // names another (QT_QPA_PLATFORM=xcb to watch them on a display); it must be chosen before
 // any test starts the toolkit. Each test that needs an application object makes its own.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+
+#include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {

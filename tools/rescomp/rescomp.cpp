@@ -32,16 +32,13 @@
 #include <vector>
 
 #include "platform/classes/location.h"
+#include "platform/classes/resources.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using platform::ResourceType;
 using platform::SourceLocation;
-
-// Windows numbers, as platform::ResourceType has them; the tool does not link the lookup.
-constexpr std::uint16_t type_icon = 3;
-constexpr std::uint16_t type_raw_data = 10;
-constexpr std::uint16_t type_icon_group = 14;
 
 // windres files a resource under US English until the script says otherwise.
 constexpr std::uint16_t default_language = 0x0409;
@@ -352,16 +349,16 @@ std::vector<ScriptEntry> parse_script(std::string_view text, const std::string& 
             fail_at(type.where, "unknown resource type " + in_quotes(type.text) + hint);
         }
 
-        const Token name = lexer.next();
-        if (name.kind != TokenKind::String) {
-            fail_at(name.where, "expected a quoted file name after " + in_quotes(type.text) +
-                                    ", found " + describe(name));
+        const Token file = lexer.next();
+        if (file.kind != TokenKind::String) {
+            fail_at(file.where, "expected a quoted file name after " + in_quotes(type.text) +
+                                    ", found " + describe(file));
         }
-        if (name.text.empty()) {
-            fail_at(name.where, "empty file name");
+        if (file.text.empty()) {
+            fail_at(file.where, "empty file name");
         }
-        entry.file = name.text;
-        entry.file_at = name.where;
+        entry.file = file.text;
+        entry.file_at = file.where;
         entries.push_back(std::move(entry));
     }
 }
@@ -504,7 +501,7 @@ std::vector<IconImage> read_icon_file(const std::vector<std::uint8_t>& file, con
 }
 
 struct TableEntry {
-    std::uint16_t type;
+    ResourceType type;
     std::string name;
     std::uint16_t language;
     std::vector<std::uint8_t> bytes;
@@ -521,7 +518,7 @@ std::vector<TableEntry> build_table(const std::vector<ScriptEntry>& script,
         const fs::path path = find_file(entry, include_dirs);
         std::vector<std::uint8_t> bytes = read_file(path);
         if (entry.kind == EntryKind::RawData) {
-            table.push_back({type_raw_data, entry.name, entry.language, std::move(bytes),
+            table.push_back({ResourceType::RawData, entry.name, entry.language, std::move(bytes),
                              "RCDATA from " + entry.file});
             continue;
         }
@@ -544,25 +541,26 @@ std::vector<TableEntry> build_table(const std::vector<ScriptEntry>& script,
             put_u32(group, static_cast<std::uint32_t>(image.bytes.size()));
             put_u16(group, id);
             table.push_back(
-                {type_icon, "#" + std::to_string(id), entry.language, image.bytes,
+                {ResourceType::Icon, "#" + std::to_string(id), entry.language, image.bytes,
                  "image " + std::to_string(i + 1) + " of " + entry.name + " from " + entry.file});
         }
-        table.push_back({type_icon_group, entry.name, entry.language, std::move(group),
+        table.push_back({ResourceType::IconGroup, entry.name, entry.language, std::move(group),
                          "ICON from " + entry.file});
     }
     return table;
 }
 
-std::string type_enumerator(std::uint16_t type)
+std::string type_enumerator(ResourceType type)
 {
     switch (type) {
-        case type_icon:
+        case ResourceType::Icon:
             return "ResourceType::Icon";
-        case type_icon_group:
-            return "ResourceType::IconGroup";
-        default:
+        case ResourceType::RawData:
             return "ResourceType::RawData";
+        case ResourceType::IconGroup:
+            return "ResourceType::IconGroup";
     }
+    throw std::logic_error("resource type without a name");
 }
 
 std::string generate_source(const std::vector<TableEntry>& table, const std::string& script)

@@ -1,13 +1,13 @@
 // Whether Qt will find a display, found out before Qt is started: a QApplication that finds
 // none aborts the process with a core dump. Qt picks its platform from the environment only
 // (the command line it is given holds nothing else), so this reads the same variables.
-#include <errno.h>
-#include <sys/stat.h>
-#include <xcb/xcb.h>
-
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <errno.h>
+#include <sys/stat.h>
+#include <xcb/xcb.h>
 
 #include "platform/controls/native_application.h"
 
@@ -100,8 +100,9 @@ std::string NativeApplication::display_problem()
                 return "";
             }
             const std::string display = environment("WAYLAND_DISPLAY");
-            add_reason(display.empty() ? "WAYLAND_DISPLAY is not set"
-                                       : "no Wayland compositor listens at WAYLAND_DISPLAY=" + display);
+            add_reason(display.empty()
+                           ? "WAYLAND_DISPLAY is not set"
+                           : "no Wayland compositor listens at WAYLAND_DISPLAY=" + display);
         } else {
             return "";  // offscreen, minimal, vnc, a framebuffer: nothing to connect to first
         }

@@ -169,37 +169,37 @@ public:
         constexpr auto inactive = QPalette::Inactive;
         constexpr auto disabled = QPalette::Disabled;
         static constexpr Entry entries[] = {
-            {active, QPalette::Mid},                 //  0 scroll bar
-            {active, QPalette::Dark},                //  1 desktop
-            {active, QPalette::Highlight},           //  2 active caption
-            {inactive, QPalette::Highlight},         //  3 inactive caption
-            {active, QPalette::Window},              //  4 menu
-            {active, QPalette::Base},                //  5 window
-            {active, QPalette::Shadow},              //  6 window frame
-            {active, QPalette::WindowText},          //  7 menu text
-            {active, QPalette::Text},                //  8 window text
-            {active, QPalette::HighlightedText},     //  9 caption text
-            {active, QPalette::Window},              // 10 active border
-            {inactive, QPalette::Window},            // 11 inactive border
-            {active, QPalette::Mid},                 // 12 application workspace
-            {active, QPalette::Highlight},           // 13 highlight
-            {active, QPalette::HighlightedText},     // 14 highlighted text
-            {active, QPalette::Button},              // 15 button face
-            {active, QPalette::Dark},                // 16 button shadow
-            {disabled, QPalette::WindowText},        // 17 grey text
-            {active, QPalette::ButtonText},          // 18 button text
-            {inactive, QPalette::HighlightedText},   // 19 inactive caption text
-            {active, QPalette::Light},               // 20 button highlight
-            {active, QPalette::Shadow},              // 21 3-D dark shadow
-            {active, QPalette::Midlight},            // 22 3-D light
-            {active, QPalette::ToolTipText},         // 23 tooltip text
-            {active, QPalette::ToolTipBase},         // 24 tooltip background
-            {active, QPalette::Window},              // 25 (unused)
-            {active, QPalette::Link},                // 26 hot-tracked item
-            {active, QPalette::Highlight},           // 27 active caption gradient
-            {inactive, QPalette::Highlight},         // 28 inactive caption gradient
-            {active, QPalette::Highlight},           // 29 highlighted menu item
-            {active, QPalette::Window},              // 30 menu bar
+            {active, QPalette::Mid},                //  0 scroll bar
+            {active, QPalette::Dark},               //  1 desktop
+            {active, QPalette::Highlight},          //  2 active caption
+            {inactive, QPalette::Highlight},        //  3 inactive caption
+            {active, QPalette::Window},             //  4 menu
+            {active, QPalette::Base},               //  5 window
+            {active, QPalette::Shadow},             //  6 window frame
+            {active, QPalette::WindowText},         //  7 menu text
+            {active, QPalette::Text},               //  8 window text
+            {active, QPalette::HighlightedText},    //  9 caption text
+            {active, QPalette::Window},             // 10 active border
+            {inactive, QPalette::Window},           // 11 inactive border
+            {active, QPalette::Mid},                // 12 application workspace
+            {active, QPalette::Highlight},          // 13 highlight
+            {active, QPalette::HighlightedText},    // 14 highlighted text
+            {active, QPalette::Button},             // 15 button face
+            {active, QPalette::Dark},               // 16 button shadow
+            {disabled, QPalette::WindowText},       // 17 grey text
+            {active, QPalette::ButtonText},         // 18 button text
+            {inactive, QPalette::HighlightedText},  // 19 inactive caption text
+            {active, QPalette::Light},              // 20 button highlight
+            {active, QPalette::Shadow},             // 21 3-D dark shadow
+            {active, QPalette::Midlight},           // 22 3-D light
+            {active, QPalette::ToolTipText},        // 23 tooltip text
+            {active, QPalette::ToolTipBase},        // 24 tooltip background
+            {active, QPalette::Window},             // 25 (unused)
+            {active, QPalette::Link},               // 26 hot-tracked item
+            {active, QPalette::Highlight},          // 27 active caption gradient
+            {inactive, QPalette::Highlight},        // 28 inactive caption gradient
+            {active, QPalette::Highlight},          // 29 highlighted menu item
+            {active, QPalette::Window},             // 30 menu bar
         };
         if (index < 0 || index >= static_cast<int>(std::size(entries))) {
             return 0;

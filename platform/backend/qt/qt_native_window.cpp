@@ -2,8 +2,6 @@
 // for its children.
 #include "platform/backend/qt/qt_native_window.h"
 
-#include <xcb/xcb.h>
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -15,6 +13,8 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+
+#include <xcb/xcb.h>
 
 #include "platform/backend/qt/qt_callback_guard.h"
 #include "platform/rtl/exception.h"
@@ -48,7 +48,8 @@ QColor to_qcolor(NativeColor color)
 QFont to_qfont(const NativeFont& font)
 {
     QFont result;
-    const QString face = QString::fromUtf8(font.face.data(), static_cast<qsizetype>(font.face.size()));
+    const QString face =
+        QString::fromUtf8(font.face.data(), static_cast<qsizetype>(font.face.size()));
     if (!face.isEmpty() && QFontDatabase::hasFamily(face)) {
         result.setFamily(face);
     } else {
@@ -72,7 +73,8 @@ NativeRect to_native(const QRect& rect)
 // widget by its client area and learns the frame only once the window manager has framed the
 // window (on X11, _NET_FRAME_EXTENTS). So the widget keeps the outer rectangle it was asked
 // for, and whenever the frame turns out different from the one the client area was computed
-// with, computes the client area again and tells the control.
+// with, computes the client area again and tells the control. Until then the frame counts
+// as nothing.
 class FormWidget final : public QWidget {
 public:
     explicit FormWidget(NativeWindowEvents& events) : QWidget(nullptr, Qt::Window), events_(&events)
@@ -90,13 +92,9 @@ public:
         fit();
     }
 
-    NativeRect outer() const
-    {
-        if (!isVisible()) {
-            return outer_;
-        }
-        return to_native(geometry().marginsAdded(frame_margins()));
-    }
+    // Where the window is now, the user may have moved it: the client area plus the frame
+    // it was fitted for.
+    NativeRect outer() const { return to_native(geometry().marginsAdded(fitted_)); }
 
 protected:
     bool event(QEvent* event) override
@@ -107,6 +105,10 @@ protected:
             case QEvent::Resize:
             case QEvent::WindowStateChange:
                 call_from_toolkit("form geometry event", [this] { check_frame(); });
+                break;
+            case QEvent::Hide:
+                // Shown again, it comes back where the user left it, not where it started.
+                outer_ = outer();
                 break;
             default:
                 break;
@@ -204,7 +206,8 @@ private:
 // both are off, and Enter is handled here instead, once a key press.
 class ButtonWidget final : public QPushButton {
 public:
-    ButtonWidget(QWidget* parent, NativeWindowEvents& events) : QPushButton(parent), events_(&events)
+    ButtonWidget(QWidget* parent, NativeWindowEvents& events)
+        : QPushButton(parent), events_(&events)
     {
         setAutoDefault(false);
         setDefault(false);
@@ -268,7 +271,8 @@ std::unique_ptr<QLabel> make_label(QWidget* parent)
 
 class QtNativeWindow final : public NativeWindow {
 public:
-    QtNativeWindow(Kind kind, std::unique_ptr<QWidget> widget) : kind_(kind), widget_(widget.release())
+    QtNativeWindow(Kind kind, std::unique_ptr<QWidget> widget)
+        : kind_(kind), widget_(widget.release())
     {
         if (kind_ != Kind::TopLevel) {
             // A child of a widget not yet shown would otherwise appear along with it.

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/backend/win32/win32_api.h"
+#include "platform/controls/native_window.h"
+#include "platform/rtl/ansi_string.h"
+
+namespace platform::win32 {
+
+// Which installed face a control draws its text in. A description names the face it was
+// made with ("MS Sans Serif"), which a system may lack, or have only as a face without the
+// glyphs the text needs (Chinese in a Latin bitmap face). The choice, in order:
+//   - the wanted face, if the system has it and it has a glyph for every character;
+//   - else the first face that has all of them, from: the system's dialog face, the face the
+//     font mapper gives for a plain sans-serif request, then every other installed face
+//     (those that declare the text's character set first, the rest after, each group in
+//     alphabetical order);
+//   - if none has them all, the wanted face if it exists, else the mapper's sans-serif.
+// Only the face is chosen; size and style stay as the font asks.
+std::wstring choose_face(const NativeFont& font, const AnsiString& text);
+
+// A font of `face` with the size and style of `font`.
+HFONT create_font(const NativeFont& font, const std::wstring& face);
+
+}  // namespace platform::win32

@@ -1,0 +1,99 @@
+// NativeApplication on the Win32 API: the form window class, the thread's message loop, the
+// message box and the program's icon.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/backend/win32/win32_api.h"
+#include "platform/backend/win32/win32_form_class.h"
+#include "platform/backend/win32/win32_icon_file.h"
+#include "platform/backend/win32/win32_text.h"
+#include "platform/controls/native_application.h"
+#include "platform/rtl/exception.h"
+
+namespace platform {
+
+namespace {
+
+class Win32NativeApplication final : public NativeApplication {
+public:
+    // One message loop a call: each message goes through the dialog manager when it is for
+    // a form, so Tab, Shift+Tab and Space work there as in a dialog; the condition is
+    // checked after every message. A nested call runs inside the dispatch of an outer one.
+    // WM_QUIT (nothing here posts it) ends every loop: each passes it on to the one outside.
+    void run_until(const std::function<bool()>& done) override
+    {
+        MSG message{};
+        while (!done()) {
+            const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+            if (got == -1) {
+                throw Exception(AnsiString("event loop: GetMessageW failed (error " +
+                                           std::to_string(GetLastError()) + ")"));
+            }
+            if (got == 0) {
+                PostQuitMessage(static_cast<int>(message.wParam));
+                return;
+            }
+            HWND form = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+            if (form && win32::FormClass::is_form(form) && IsDialogMessageW(form, &message)) {
+                continue;
+            }
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+
+    void wake() override { form_class_.wake(); }
+
+    // Task-modal: every window of the thread takes no input until the box is dismissed, as
+    // with a modal form.
+    void show_error(const AnsiString& title, const AnsiString& message) override
+    {
+        MessageBoxW(nullptr, win32::to_wide(message).c_str(), win32::to_wide(title).c_str(),
+                    MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    }
+
+    void set_window_icon(const std::string& icon_file) override
+    {
+        win32::WindowIcons icons = win32::icons_from_file(icon_file);
+        form_class_.set_icons(icons.big.get(), icons.small_icon.get());
+        icons_ = std::move(icons);  // the ones replaced are no longer shown anywhere
+    }
+
+    // The system's own colours; an index it does not know gives black.
+    std::uint32_t system_color(int index) const override
+    {
+        if (index < 0 || index > COLOR_MENUBAR) {
+            return 0;
+        }
+        return static_cast<std::uint32_t>(GetSysColor(index)) & 0xFFFFFF;
+    }
+
+    int screen_pixels_per_inch() const override
+    {
+        HDC screen = GetDC(nullptr);
+        const int pixels = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
+        if (screen) {
+            ReleaseDC(nullptr, screen);
+        }
+        return pixels > 0 ? pixels : 96;
+    }
+
+private:
+    // Declared first, so that the class stops handing the icons out before they go.
+    win32::WindowIcons icons_;
+    win32::FormClass form_class_;
+};
+
+}  // namespace
+
+std::unique_ptr<NativeApplication> NativeApplication::create(const std::string& /*program_name*/)
+{
+    // The system knows the program from its module; nothing needs the name.
+    return std::make_unique<Win32NativeApplication>();
+}
+
+std::string NativeApplication::display_problem() { return ""; }
+
+}  // namespace platform

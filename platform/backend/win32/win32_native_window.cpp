@@ -1,0 +1,486 @@
+// NativeWindow on the Win32 API: a window of the form class for a form, the system's BUTTON
+// and STATIC controls, subclassed, for its children.
+#include "platform/backend/win32/win32_native_window.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/backend/win32/win32_callback_guard.h"
+#include "platform/backend/win32/win32_font_choice.h"
+#include "platform/backend/win32/win32_form_class.h"
+#include "platform/backend/win32/win32_handles.h"
+#include "platform/backend/win32/win32_text.h"
+#include "platform/controls/native_window.h"
+#include "platform/rtl/exception.h"
+
+namespace platform {
+
+namespace win32 {
+namespace {
+
+LRESULT CALLBACK control_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+[[noreturn]] void fail_to_create(const char* what)
+{
+    throw Exception(AnsiString(std::string("native window: cannot create ") + what + " (error " +
+                               std::to_string(GetLastError()) + ")"));
+}
+
+// The state the window shows lives in the system's window; what the system does not keep
+// (the font asked for, the text in its code page, the colours as brushes) lives here. The
+// window points back here through GWLP_USERDATA; a child's procedure is replaced by
+// control_procedure, which handles what the system class does not and passes the rest on.
+class Win32NativeWindow final : public NativeWindow {
+public:
+    Win32NativeWindow(Kind kind, Win32NativeWindow* parent, NativeWindowEvents& events)
+        : kind_(kind), events_(events)
+    {
+        const HINSTANCE instance = GetModuleHandleW(nullptr);
+        if (kind_ == Kind::TopLevel) {
+            brush_.reset(CreateSolidBrush(color_));
+            // WM_NCCREATE stores the back pointer, so messages sent during creation find it.
+            HWND created = CreateWindowExW(
+                0, FormClass::name(), L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, this);
+            if (!created) {
+                fail_to_create("a form window");
+            }
+            window_ = created;
+            show_class_icons();
+            return;
+        }
+        const bool button = kind_ == Kind::Button;
+        const DWORD style = WS_CHILD | (button ? WS_TABSTOP | BS_PUSHBUTTON : SS_LEFT | SS_NOPREFIX);
+        // Child ids only have to differ among siblings; 1 and 2 are the dialog manager's
+        // IDOK and IDCANCEL and stay unused.
+        const auto id = static_cast<INT_PTR>(parent->next_child_id_++);
+        window_ = CreateWindowExW(0, button ? L"BUTTON" : L"STATIC", L"", style, 0, 0, 0, 0,
+                                  parent->window_, reinterpret_cast<HMENU>(id), instance, nullptr);
+        if (!window_) {
+            fail_to_create(button ? "a button" : "a label");
+        }
+        SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        system_procedure_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+            window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(control_procedure)));
+    }
+
+    // Unhooks first, so that the messages destruction sends do not reach this object; if
+    // the system destroyed the window already (with its parent), there is nothing to do.
+    ~Win32NativeWindow() override
+    {
+        HWND window = std::exchange(window_, nullptr);
+        if (!window) {
+            return;
+        }
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        if (system_procedure_) {
+            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(system_procedure_));
+        }
+        DestroyWindow(window);
+    }
+
+    Win32NativeWindow(const Win32NativeWindow&) = delete;
+    Win32NativeWindow& operator=(const Win32NativeWindow&) = delete;
+
+    HWND window() const { return window_; }
+
+    // The object behind one of this backend's windows; null for any other window.
+    static Win32NativeWindow* of(HWND window)
+    {
+        if (!window) {
+            return nullptr;
+        }
+        const bool ours = FormClass::is_form(window) ||
+                          GetWindowLongPtrW(window, GWLP_WNDPROC) ==
+                              reinterpret_cast<LONG_PTR>(control_procedure);
+        return ours ? reinterpret_cast<Win32NativeWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA))
+                    : nullptr;
+    }
+
+    void attach(HWND window)
+    {
+        window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+
+    void set_bounds(const NativeRect& bounds) override
+    {
+        if (window_) {
+            // A form's rectangle is its outer one, as SetWindowPos takes it; a child's is in
+            // its parent's client area, as SetWindowPos takes that too.
+            SetWindowPos(window_, nullptr, bounds.left, bounds.top, std::max(0, bounds.width),
+                         std::max(0, bounds.height), SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+
+    NativeRect bounds() const override
+    {
+        RECT rect{};
+        if (!window_ || !GetWindowRect(window_, &rect)) {
+            return {};
+        }
+        if (kind_ != Kind::TopLevel) {
+            MapWindowPoints(HWND_DESKTOP, GetParent(window_), reinterpret_cast<POINT*>(&rect), 2);
+        }
+        return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+    }
+
+    NativeRect client_rect() const override
+    {
+        RECT rect{};
+        if (!window_ || !GetClientRect(window_, &rect)) {
+            return {};
+        }
+        return {0, 0, rect.right, rect.bottom};
+    }
+
+    void set_text(const AnsiString& text) override
+    {
+        if (!window_) {
+            return;
+        }
+        text_ = text;
+        SetWindowTextW(window_, to_wide(text_).c_str());
+        if (kind_ != Kind::TopLevel && has_font_) {
+            apply_font();  // the new text may need glyphs the face has not
+        }
+    }
+
+    std::string text_utf8() const override { return window_ ? to_utf8(window_text(window_)) : ""; }
+
+    void set_visible(bool visible) override
+    {
+        if (window_) {
+            // A form is activated as it appears; a child appears with its form.
+            const int show = kind_ == Kind::TopLevel ? SW_SHOW : SW_SHOWNA;
+            ShowWindow(window_, visible ? show : SW_HIDE);
+        }
+    }
+
+    bool is_visible() const override { return window_ && IsWindowVisible(window_); }
+
+    // The system keeps a disabled form's children from input along with it, and leaves
+    // their own enabled state alone.
+    void set_enabled(bool enabled) override
+    {
+        if (window_) {
+            EnableWindow(window_, enabled);
+        }
+    }
+
+    void set_font(const NativeFont& font) override
+    {
+        font_ = font;
+        has_font_ = true;
+        if (window_ && kind_ != Kind::TopLevel) {
+            apply_font();
+            InvalidateRect(window_, nullptr, TRUE);  // the colour may be all that changed
+        }
+    }
+
+    // A form paints its background in the colour; a label is transparent over its form,
+    // and a push button keeps the system's face colour.
+    void set_color(NativeColor color) override
+    {
+        if (kind_ != Kind::TopLevel || !window_) {
+            return;
+        }
+        BrushHandle brush(CreateSolidBrush(color));
+        if (!brush) {
+            return;
+        }
+        color_ = color;
+        brush_ = std::move(brush);
+        RedrawWindow(window_, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
+    }
+
+    void set_focus() override
+    {
+        if (!window_) {
+            return;
+        }
+        switch (kind_) {
+            case Kind::TopLevel:
+                SetForegroundWindow(window_);
+                SetActiveWindow(window_);
+                if (!IsChild(window_, GetFocus())) {
+                    SetFocus(window_);
+                }
+                break;
+            case Kind::Button:
+                SetFocus(window_);
+                break;
+            case Kind::Label:
+                break;
+        }
+    }
+
+    bool has_focus() const override
+    {
+        if (!window_) {
+            return false;
+        }
+        return kind_ == Kind::TopLevel ? GetActiveWindow() == window_ : GetFocus() == window_;
+    }
+
+    // Tab and Shift+Tab follow the children's z-order, so the tab order is kept there.
+    void set_tab_order_after(NativeWindow* previous) override
+    {
+        if (!window_ || kind_ == Kind::TopLevel) {
+            return;
+        }
+        HWND after = HWND_TOP;
+        if (previous) {
+            const auto* other = dynamic_cast<const Win32NativeWindow*>(previous);
+            if (!other || other == this || !other->window_ ||
+                GetParent(other->window_) != GetParent(window_)) {
+                return;
+            }
+            after = other->window_;
+        }
+        SetWindowPos(window_, after, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    }
+
+    // Out of the tab order a button still takes the focus when clicked, only Tab passes it
+    // by; a label never takes it.
+    void set_tab_stop(bool tab_stop) override
+    {
+        if (!window_ || kind_ != Kind::Button) {
+            return;
+        }
+        const LONG_PTR style = GetWindowLongPtrW(window_, GWL_STYLE);
+        SetWindowLongPtrW(window_, GWL_STYLE, tab_stop ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+    }
+
+    // What the form does with a message; nothing when the system's default handling is to
+    // do it.
+    std::optional<LRESULT> form_message(UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT control_message(UINT message, WPARAM wparam, LPARAM lparam);
+
+private:
+    // The face is chosen for the text as well as the font: see win32_font_choice.h.
+    void apply_font()
+    {
+        const std::wstring face = choose_face(font_, text_);
+        if (font_handle_ && face == face_ && font_ == applied_font_) {
+            return;
+        }
+        FontHandle font(create_font(font_, face));
+        if (!font) {
+            return;
+        }
+        SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+        font_handle_ = std::move(font);  // the control has let go of the old one
+        face_ = face;
+        applied_font_ = font_;
+    }
+
+    void show_class_icons()
+    {
+        const auto big = static_cast<LPARAM>(GetClassLongPtrW(window_, GCLP_HICON));
+        const auto small_icon = static_cast<LPARAM>(GetClassLongPtrW(window_, GCLP_HICONSM));
+        if (big) {
+            SendMessageW(window_, WM_SETICON, ICON_BIG, big);
+        }
+        if (small_icon) {
+            SendMessageW(window_, WM_SETICON, ICON_SMALL, small_icon);
+        }
+    }
+
+    // One of this form's children, or null.
+    Win32NativeWindow* child(LPARAM handle, Kind kind) const
+    {
+        HWND window = reinterpret_cast<HWND>(handle);
+        Win32NativeWindow* found = window && GetParent(window) == window_ ? of(window) : nullptr;
+        return found && found->kind_ == kind ? found : nullptr;
+    }
+
+    Kind kind_;
+    NativeWindowEvents& events_;
+    HWND window_ = nullptr;
+    WNDPROC system_procedure_ = nullptr;  // a child's class procedure, which it was made with
+    AnsiString text_;
+    NativeFont font_;
+    bool has_font_ = false;
+    NativeFont applied_font_;
+    std::wstring face_;
+    FontHandle font_handle_;
+    NativeColor color_ = GetSysColor(COLOR_BTNFACE);
+    BrushHandle brush_;                   // a form's background
+    HWND focus_when_deactivated_ = nullptr;  // a form's child that had the focus
+    int next_child_id_ = 100;
+};
+
+std::optional<LRESULT> Win32NativeWindow::form_message(UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+        // The frame's close box, Alt+F4 and the system menu only ask; the control decides.
+        // A disabled form takes no input, and that request is input too.
+        case WM_CLOSE:
+            if (IsWindowEnabled(window_)) {
+                call_from_system("form close request", [this] { events_.native_close_requested(); });
+            }
+            return 0;
+
+        // Mouse clicks, Space (the button's own handling) and Enter (control_message) all
+        // arrive here once a click. The handler may destroy this form: nothing touches
+        // `this` after it.
+        case WM_COMMAND:
+            if (HIWORD(wparam) == BN_CLICKED) {
+                if (Win32NativeWindow* button = child(lparam, Kind::Button)) {
+                    call_from_system("button click", [button] { button->events_.native_clicked(); });
+                    return 0;
+                }
+            }
+            break;
+
+        // A label draws its text straight onto the form's colour, in its font's colour.
+        case WM_CTLCOLORSTATIC:
+            if (Win32NativeWindow* label = child(lparam, Kind::Label)) {
+                const auto dc = reinterpret_cast<HDC>(wparam);
+                SetBkMode(dc, TRANSPARENT);
+                SetTextColor(dc, label->font_.color);
+                return reinterpret_cast<LRESULT>(brush_.get());
+            }
+            break;
+
+        // What shows around a push button's face.
+        case WM_CTLCOLORBTN:
+            if (child(lparam, Kind::Button)) {
+                return reinterpret_cast<LRESULT>(brush_.get());
+            }
+            break;
+
+        case WM_ERASEBKGND: {
+            RECT client{};
+            GetClientRect(window_, &client);
+            FillRect(reinterpret_cast<HDC>(wparam), &client, brush_.get());
+            return 1;
+        }
+
+        // As a dialog does: the control that had the focus when the form was left gets it
+        // back when the form is active again (the default would focus the form itself).
+        case WM_ACTIVATE:
+            if (LOWORD(wparam) == WA_INACTIVE) {
+                HWND focus = GetFocus();
+                focus_when_deactivated_ = IsChild(window_, focus) ? focus : nullptr;
+            } else if (focus_when_deactivated_ && IsChild(window_, focus_when_deactivated_) &&
+                       IsWindowVisible(focus_when_deactivated_) &&
+                       IsWindowEnabled(focus_when_deactivated_)) {
+                SetFocus(focus_when_deactivated_);
+                return 0;
+            }
+            break;
+
+        case WM_NCDESTROY:
+            window_ = nullptr;
+            break;
+
+        default:
+            break;
+    }
+    return std::nullopt;
+}
+
+LRESULT Win32NativeWindow::control_message(UINT message, WPARAM wparam, LPARAM lparam)
+{
+    HWND window = window_;
+    const WNDPROC system = system_procedure_;
+    if (kind_ == Kind::Button) {
+        switch (message) {
+            // Enter on a focused button clicks it, once a key press. The dialog manager
+            // (IsDialogMessage) would otherwise take Enter for the form's default button;
+            // asking for the message brings it here instead, and only here.
+            case WM_GETDLGCODE: {
+                LRESULT code = CallWindowProcW(system, window, message, wparam, lparam);
+                const auto* key = reinterpret_cast<const MSG*>(lparam);
+                if (key && (key->message == WM_KEYDOWN || key->message == WM_CHAR) &&
+                    (key->wParam == VK_RETURN)) {
+                    code |= DLGC_WANTMESSAGE;
+                }
+                return code;
+            }
+            case WM_KEYDOWN:
+                if (wparam == VK_RETURN) {
+                    const bool repeat = (lparam & 0x40000000) != 0;
+                    const bool modified = GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_SHIFT) < 0;
+                    if (!repeat && !modified && IsWindowEnabled(window)) {
+                        SendMessageW(GetParent(window), WM_COMMAND,
+                                     MAKEWPARAM(GetDlgCtrlID(window), BN_CLICKED),
+                                     reinterpret_cast<LPARAM>(window));
+                    }
+                    return 0;  // `this` may be gone now
+                }
+                break;
+            case WM_CHAR:
+                if (wparam == L'\r') {
+                    return 0;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    if (message == WM_NCDESTROY) {
+        // Destroyed by the system along with its parent: the object stays, without a window.
+        window_ = nullptr;
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(system));
+    }
+    return CallWindowProcW(system, window, message, wparam, lparam);
+}
+
+LRESULT CALLBACK control_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    auto* self = reinterpret_cast<Win32NativeWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self) {
+        return DefWindowProcW(window, message, wparam, lparam);
+    }
+    return self->control_message(message, wparam, lparam);
+}
+
+}  // namespace
+
+LRESULT CALLBACK form_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
+        if (auto* self = static_cast<Win32NativeWindow*>(create->lpCreateParams)) {
+            self->attach(window);
+        }
+    }
+    auto* self = reinterpret_cast<Win32NativeWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self) {
+        if (const std::optional<LRESULT> result = self->form_message(message, wparam, lparam)) {
+            return *result;
+        }
+    }
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+}  // namespace win32
+
+std::unique_ptr<NativeWindow> NativeWindow::create(Kind kind, NativeWindow* parent,
+                                                   NativeWindowEvents& events)
+{
+    using win32::Win32NativeWindow;
+    if (!win32::FormClass::registered()) {
+        throw Exception(AnsiString("native window: no native application exists yet"));
+    }
+    if (kind == Kind::TopLevel) {
+        return std::make_unique<Win32NativeWindow>(kind, nullptr, events);
+    }
+    auto* parent_window = dynamic_cast<Win32NativeWindow*>(parent);
+    if (!parent_window || !parent_window->window()) {
+        throw Exception(AnsiString(kind == Kind::Button
+                                       ? "native window: a button needs a parent window, got none"
+                                       : "native window: a label needs a parent window, got none"));
+    }
+    return std::make_unique<Win32NativeWindow>(kind, parent_window, events);
+}
+
+}  // namespace platform

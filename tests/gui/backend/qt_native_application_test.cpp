@@ -1,0 +1,328 @@
+// The Qt backend's application: nested event loops, the error box, the window icon, the
+// screen, and the check for a display made before Qt starts.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QIcon>
+#include <QMessageBox>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/controls/native_application.h"
+#include "platform/rtl/exception.h"
+
+namespace platform {
+namespace {
+
+// 標籤一測試 in Big5.
+AnsiString big5_caption()
+{
+    return AnsiString("\xBC\xD0\xC5\xD2\xA4\x40\xB4\xFA\xB8\xD5", 10, CP_Big5);
+}
+
+std::string message_of(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const Exception& e) {
+        return e.what();
+    }
+    return "(nothing thrown)";
+}
+
+class QtNativeApplicationTest : public testing::Test {
+protected:
+    std::unique_ptr<NativeApplication> app_ = NativeApplication::create("gui_tests");
+};
+
+TEST_F(QtNativeApplicationTest, QtIsToldTheProgramNameAndNothingElse)
+{
+    EXPECT_EQ(QCoreApplication::arguments(), QStringList{QStringLiteral("gui_tests")});
+    EXPECT_NE(message_of([] { NativeApplication::create("second"); }).find("exists already"),
+              std::string::npos);
+}
+
+TEST_F(QtNativeApplicationTest, RunUntilReturnsWhenTheConditionHoldsWithoutWaiting)
+{
+    int checks = 0;
+    app_->run_until([&] {
+        ++checks;
+        return true;
+    });
+    EXPECT_EQ(checks, 1);
+}
+
+TEST_F(QtNativeApplicationTest, WakeFromAnotherThreadEndsAnIdleWait)
+{
+    std::atomic<bool> flag{false};
+    bool gave_up = false;
+    QTimer give_up;
+    give_up.setSingleShot(true);
+    QObject::connect(&give_up, &QTimer::timeout, [&] { gave_up = true; });
+    give_up.start(10000);
+
+    std::thread waker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        flag = true;
+        app_->wake();
+    });
+    app_->run_until([&] { return flag.load() || gave_up; });
+    waker.join();
+    EXPECT_TRUE(flag.load());
+    EXPECT_FALSE(gave_up);
+}
+
+// A modal window's loop runs inside the loop of the window that opened it. When the outer
+// condition comes true first, the outer loop still returns only after the inner one.
+TEST_F(QtNativeApplicationTest, NestedLoopsReturnInnermostFirst)
+{
+    std::vector<std::string> order;
+    bool outer_done = false;
+    bool inner_done = false;
+    QTimer::singleShot(0, [&] {
+        order.push_back("inner starts");
+        QTimer::singleShot(0, [&] {
+            outer_done = true;
+            order.push_back("outer condition holds");
+        });
+        QTimer::singleShot(30, [&] { inner_done = true; });
+        app_->run_until([&] { return inner_done; });
+        order.push_back("inner returned");
+    });
+    app_->run_until([&] { return outer_done; });
+    order.push_back("outer returned");
+    EXPECT_EQ(order, (std::vector<std::string>{"inner starts", "outer condition holds",
+                                               "inner returned", "outer returned"}));
+}
+
+TEST_F(QtNativeApplicationTest, ConditionThatThrowsIsRethrownOutsideTheLoop)
+{
+    int checks = 0;
+    EXPECT_THROW(app_->run_until([&]() -> bool {
+        if (++checks == 2) {
+            throw std::runtime_error("condition failed");
+        }
+        return false;
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(checks, 2);
+
+    bool done = false;
+    QTimer::singleShot(0, [&] { done = true; });
+    app_->run_until([&] { return done; });
+    EXPECT_TRUE(done);
+}
+
+TEST_F(QtNativeApplicationTest, ErrorBoxIsModalCriticalAndPlainAndReturnsWhenDismissed)
+{
+    struct Seen {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        Qt::TextFormat format = Qt::AutoText;
+        bool modal = false;
+    };
+    std::optional<Seen> seen;
+    QTimer dismiss;
+    QObject::connect(&dismiss, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (box && box->isVisible() && !seen) {
+                seen = Seen{box->windowTitle(), box->text(), box->icon(), box->textFormat(),
+                            QApplication::activeModalWidget() == box};
+                box->button(QMessageBox::Ok)->click();
+            }
+        }
+    });
+    dismiss.start(10);
+
+    app_->show_error(big5_caption(), AnsiString("resource <b>TFORM1</b>: & broken"));
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_EQ(seen->title, QStringLiteral("標籤一測試"));
+    EXPECT_EQ(seen->text, QStringLiteral("resource <b>TFORM1</b>: & broken"));
+    EXPECT_EQ(seen->icon, QMessageBox::Critical);
+    EXPECT_EQ(seen->format, Qt::PlainText);
+    EXPECT_TRUE(seen->modal);
+}
+
+// A 16x16 icon in 16 colours, the kind resource compilers embed: red top-left quarter, the
+// rest blue, fully opaque.
+std::string sixteen_colour_icon()
+{
+    std::string file;
+    auto u8 = [&](unsigned value) { file += static_cast<char>(value & 0xFF); };
+    auto u16 = [&](unsigned value) {
+        u8(value);
+        u8(value >> 8);
+    };
+    auto u32 = [&](unsigned value) {
+        u16(value);
+        u16(value >> 16);
+    };
+    const unsigned image_size = 40 + 16 * 4 + 16 * 8 + 16 * 4;
+    // Icon directory with one entry: 16x16, 16 colours, 1 plane, 4 bits, size, offset.
+    for (unsigned value : {0u, 1u, 1u}) {
+        u16(value);
+    }
+    for (unsigned value : {16u, 16u, 16u, 0u}) {
+        u8(value);
+    }
+    u16(1);
+    u16(4);
+    u32(image_size);
+    u32(6 + 16);
+    // Bitmap header; its height counts the mask below the image too.
+    u32(40);
+    u32(16);
+    u32(32);
+    u16(1);
+    u16(4);
+    for (int i = 0; i < 6; ++i) {
+        u32(0);
+    }
+    // Palette entries are blue, green, red, 0: as a little-endian word, 0x00RRGGBB.
+    for (int i = 0; i < 16; ++i) {
+        u32(i == 1 ? 0xFF0000 : i == 2 ? 0x0000FF : 0);
+    }
+    for (int row = 0; row < 16; ++row) {  // bottom row first
+        for (int pair = 0; pair < 8; ++pair) {
+            u8(row >= 8 && pair < 4 ? 0x11 : 0x22);
+        }
+    }
+    for (int row = 0; row < 16; ++row) {
+        u32(0);  // mask: every pixel opaque
+    }
+    return file;
+}
+
+TEST_F(QtNativeApplicationTest, WindowIconComesFromTheIconFile)
+{
+    app_->set_window_icon(sixteen_colour_icon());
+    const QImage image = QApplication::windowIcon().pixmap(16, 16).toImage();
+    ASSERT_EQ(image.size(), QSize(16, 16));
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(0xFF, 0, 0));
+    EXPECT_EQ(image.pixelColor(7, 7), QColor(0xFF, 0, 0));
+    EXPECT_EQ(image.pixelColor(8, 0), QColor(0, 0, 0xFF));
+    EXPECT_EQ(image.pixelColor(0, 8), QColor(0, 0, 0xFF));
+    EXPECT_EQ(image.pixelColor(15, 15), QColor(0, 0, 0xFF));
+
+    const std::string message = message_of([&] { app_->set_window_icon("not an icon at all"); });
+    EXPECT_EQ(message.rfind("window icon: the 18 bytes hold no image", 0), 0u) << message;
+}
+
+TEST_F(QtNativeApplicationTest, SystemColoursComeFromThePaletteAsBlueGreenRed)
+{
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Button, QColor(0x11, 0x22, 0x33));
+    palette.setColor(QPalette::ButtonText, QColor(0x44, 0x55, 0x66));
+    palette.setColor(QPalette::Base, QColor(0x77, 0x88, 0x99));
+    palette.setColor(QPalette::Text, QColor(0xAA, 0xBB, 0xCC));
+    QApplication::setPalette(palette);
+
+    EXPECT_EQ(app_->system_color(15), 0x00332211u);  // button face
+    EXPECT_EQ(app_->system_color(18), 0x00665544u);  // button text
+    EXPECT_EQ(app_->system_color(5), 0x00998877u);   // window
+    EXPECT_EQ(app_->system_color(8), 0x00CCBBAAu);   // window text
+    EXPECT_EQ(app_->system_color(-1), 0u);
+    EXPECT_EQ(app_->system_color(31), 0u);
+}
+
+TEST_F(QtNativeApplicationTest, OffscreenScreenHasNinetySixPixelsPerInch)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
+        GTEST_SKIP() << "the resolution is the display's own on "
+                     << QGuiApplication::platformName().toStdString();
+    }
+    EXPECT_EQ(app_->screen_pixels_per_inch(), 96);
+}
+
+// Sets environment variables for one scope and puts the old values back afterwards.
+class ScopedEnvironment {
+public:
+    void set(const char* name, const char* value)
+    {
+        const char* old = std::getenv(name);
+        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+
+    ~ScopedEnvironment()
+    {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->second) {
+                setenv(it->first.c_str(), it->second->c_str(), 1);
+            } else {
+                unsetenv(it->first.c_str());
+            }
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(QtDisplayProblemTest, NamesWhatIsMissingForThePlatformQtWouldPick)
+{
+    const std::string advice =
+        "; set DISPLAY or WAYLAND_DISPLAY to a running display, or run under Xvfb (xvfb-run "
+        "gui_tests)";
+    struct Case {
+        const char* name;
+        const char* platform;
+        const char* display;
+        const char* wayland_display;
+        const char* session_type;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"offscreen", "offscreen", nullptr, nullptr, nullptr, ""},
+        {"offscreen with options", "offscreen:fontengine=freetype", nullptr, nullptr, nullptr, ""},
+        {"minimal", "minimal", nullptr, nullptr, nullptr, ""},
+        {"xcb without DISPLAY", "xcb", nullptr, nullptr, nullptr,
+         "no display: DISPLAY is not set" + advice},
+        {"xcb with a dead server", "xcb", ":97", nullptr, nullptr,
+         "no display: the X server at DISPLAY=:97 does not answer" + advice},
+        {"default platform in an X11 session", nullptr, nullptr, nullptr, "x11",
+         "no display: DISPLAY is not set" + advice},
+        {"default platform in a Wayland session", nullptr, nullptr, "no-such-wayland", "wayland",
+         "no display: no Wayland compositor listens at WAYLAND_DISPLAY=no-such-wayland and "
+         "DISPLAY is not set" +
+             advice},
+        {"xcb falling back to offscreen", "xcb;offscreen", nullptr, nullptr, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedEnvironment environment;
+        environment.set("QT_QPA_PLATFORM", c.platform);
+        environment.set("DISPLAY", c.display);
+        environment.set("WAYLAND_DISPLAY", c.wayland_display);
+        environment.set("XDG_SESSION_TYPE", c.session_type);
+        environment.set("XDG_RUNTIME_DIR", "/tmp");
+        EXPECT_EQ(NativeApplication::display_problem(), c.expected);
+    }
+}
+
+TEST(QtDisplayProblemTest, CreatingTheApplicationWithoutADisplayThrowsInsteadOfAborting)
+{
+    ScopedEnvironment environment;
+    environment.set("QT_QPA_PLATFORM", "xcb");
+    environment.set("DISPLAY", nullptr);
+    const std::string message = message_of([] { NativeApplication::create("gui_tests"); });
+    EXPECT_EQ(message, NativeApplication::display_problem());
+    EXPECT_EQ(message.rfind("no display: ", 0), 0u) << message;
+}
+
+}  // namespace
+}  // namespace platform

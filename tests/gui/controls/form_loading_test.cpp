@@ -1,0 +1,81 @@
+// A window class's constructor loads its description; bad or missing ones throw from it and
+// leave nothing behind.
+#include "../forms/application_fixture.h"
+#include "platform/classes/form_error.h"
+#include "platform/classes/resource_not_found_error.h"
+#include "platform/controls/standard_classes.h"
+#include "test_forms.h"
+
+using namespace platform;
+using namespace test_forms;
+
+namespace {
+
+using FormLoading = ApplicationFixture;
+
+TEST_F(FormLoading, BadDescriptionsThrowFromTheConstructorAndLeaveNothing)
+{
+    try {
+        new TBrokenForm(Application);
+        FAIL() << "constructed";
+    } catch (const FormError& e) {
+        EXPECT_EQ(e.kind(), FormError::Kind::LengthPastEnd);
+        EXPECT_EQ(e.location(), Location(StreamLocation{"resource TBROKENFORM", 0x24}));
+        EXPECT_STREQ(e.what(),
+                     "resource TBROKENFORM: offset 0x24: string length 20 exceeds the 5 bytes left");
+    }
+    try {
+        new TUnboundForm(Application);
+        FAIL() << "constructed";
+    } catch (const FormError& e) {
+        EXPECT_EQ(e.kind(), FormError::Kind::UnknownHandler);
+        EXPECT_EQ(e.component(), "Button1");
+        EXPECT_EQ(e.property(), "OnClick");
+    }
+    try {
+        new TMissingForm(Application);
+        FAIL() << "constructed";
+    } catch (const ResourceNotFoundError& e) {
+        EXPECT_STREQ(e.what(), "resource TMISSINGFORM: not found");
+    }
+    EXPECT_EQ(Application->ComponentCount(), 0);
+    EXPECT_TRUE(Application->Forms().empty());
+}
+
+TEST_F(FormLoading, ALayoutForAnotherResolutionIsScaledToTheScreen)
+{
+    // The offscreen screen has 96 pixels per inch; the layout was made for 120.
+    ASSERT_EQ(Application->native().screen_pixels_per_inch(), 96);
+    auto* form = new TScaledForm(Application);
+    EXPECT_EQ(form->GetPixelsPerInch(), 96);
+    EXPECT_EQ(form->Button1->native()->bounds(), (NativeRect{32, 96, 80, 24}));
+    EXPECT_EQ(form->Label1->GetLeft(), 80);
+    EXPECT_EQ(form->Label1->GetTop(), 40);
+    EXPECT_EQ(form->GetFont()->GetHeight(), -12);
+    EXPECT_EQ(form->GetLeft(), 10);  // the position stays
+    EXPECT_EQ(form->GetTop(), 20);
+}
+
+TEST_F(FormLoading, DescriptionsCreateOnlyTheStandardControls)
+{
+    const ClassRegistry& classes = standard_classes();
+    EXPECT_EQ(classes.find("TButton"), &TButton::StaticClass());
+    EXPECT_EQ(classes.find("TLabel"), &TLabel::StaticClass());
+    EXPECT_EQ(classes.classes().size(), 2u);
+}
+
+TEST_F(FormLoading, ALabelShowsEachNewCaptionAndTakesNoFocus)
+{
+    auto* form = new TProbeForm(Application);
+    auto* label = new TLabel(form);
+    label->SetParent(form);
+    form->Show();
+    label->SetCaption("first");
+    EXPECT_EQ(label->native()->text_utf8(), "first");
+    label->SetCaption(AnsiString("\xA4\x40", CP_Big5));
+    EXPECT_EQ(label->native()->text_utf8(), "\xE4\xB8\x80");
+    EXPECT_EQ(widget(label)->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(form->first_focusable(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+#include "platform/classes/form_tree.h"
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+Value integer(ValueType type, std::int64_t n)
+{
+    Value value;
+    value.type = type;
+    value.integer = n;
+    return value;
+}
+
+Value real(ValueType type, long double x)
+{
+    Value value;
+    value.type = type;
+    value.real = x;
+    return value;
+}
+
+Node form_with(Value value)
+{
+    Node node;
+    node.class_name = "TForm1";
+    node.name = "Form1";
+    node.properties.push_back(Property{"Left", std::move(value), {}});
+    return node;
+}
+
+TEST(FormTreeEquality, IgnoresLocations)
+{
+    Node a = form_with(integer(ValueType::Int16, 280));
+    Node b = a;
+    b.location = SourceLocation{"Unit1.form", 1, 1};
+    b.properties[0].location = StreamLocation{"resource TFORM1", 0x12};
+    b.properties[0].value.location = StreamLocation{"resource TFORM1", 0x17};
+    EXPECT_EQ(a, b);
+}
+
+TEST(FormTreeEquality, ComparesTheKindOfIntegerAndOfReal)
+{
+    EXPECT_NE(integer(ValueType::Int8, 5), integer(ValueType::Int16, 5));
+    EXPECT_NE(integer(ValueType::Int64, 5), integer(ValueType::Currency, 5));
+    EXPECT_NE(real(ValueType::Single, 1.5), real(ValueType::Extended, 1.5));
+    EXPECT_NE(real(ValueType::Extended, 1.5), real(ValueType::Extended, 2.5));
+    EXPECT_EQ(real(ValueType::Date, 2.5), real(ValueType::Date, 2.5));
+}
+
+TEST(FormTreeEquality, LooksOnlyAtTheMembersTheTypeUses)
+{
+    Value a = integer(ValueType::Int32, 7);
+    Value b = a;
+    b.bytes = "left over";
+    b.real = 3;
+    EXPECT_EQ(a, b);
+
+    Value text;
+    text.type = ValueType::String;
+    text.bytes = "abc";
+    Value other = text;
+    other.bytes = "abd";
+    EXPECT_NE(text, other);
+}
+
+TEST(FormTreeEquality, ComparesEveryPartOfANode)
+{
+    const Node base = form_with(integer(ValueType::Int8, 1));
+    std::vector<std::pair<const char*, Node>> variants;
+    auto vary = [&](const char* what, auto change) {
+        Node node = base;
+        change(node);
+        variants.emplace_back(what, std::move(node));
+    };
+    vary("class name", [](Node& n) { n.class_name = "TForm2"; });
+    vary("name", [](Node& n) { n.name = "Form2"; });
+    vary("inherited", [](Node& n) { n.inherited = true; });
+    vary("inline", [](Node& n) { n.is_inline = true; });
+    vary("child position", [](Node& n) { n.child_position = 0; });
+    vary("property name", [](Node& n) { n.properties[0].name = "Top"; });
+    vary("property order", [](Node& n) { n.properties.push_back(n.properties[0]); });
+    vary("child", [](Node& n) { n.children.push_back(Node{}); });
+    for (const auto& [what, node] : variants) {
+        SCOPED_TRACE(what);
+        EXPECT_NE(base, node);
+    }
+}
+
+TEST(FormTreeEquality, ComparesCollectionItemsWithTheirOrder)
+{
+    CollectionItem a;
+    a.properties.push_back(Property{"Width", integer(ValueType::Int8, 40), {}});
+    CollectionItem b = a;
+    EXPECT_EQ(a, b);
+    b.order = integer(ValueType::Int8, 0);
+    EXPECT_NE(a, b);
+    a.order = integer(ValueType::Int16, 0);
+    EXPECT_NE(a, b);
+}
+
+}  // namespace
+}  // namespace platform
