@@ -84,6 +84,16 @@ const char* expected_name(PropertyKind kind)
     return "a value";
 }
 
+std::string folded(std::string name)
+{
+    for (char& c : name) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return name;
+}
+
 bool is_integer(ValueType type)
 {
     return type == ValueType::Int8 || type == ValueType::Int16 || type == ValueType::Int32 ||
@@ -136,7 +146,7 @@ private:
             name = tree.name + "_" + std::to_string(n);
         }
         root_.SetName(name);
-        names_[tree.name] = tree.location;
+        names_[folded(tree.name)] = tree.location;
     }
 
     void load_child(const Node& node, TComponent& parent)
@@ -174,15 +184,13 @@ private:
             throw FormError(Kind::InvalidComponentName, node.location,
                             "'" + node.name + "' is not a valid component name", node.name);
         }
-        for (const auto& [name, first] : names_) {
-            if (same_identifier(name, node.name)) {
-                throw FormError(Kind::DuplicateComponentName, node.location,
-                                "duplicate component name '" + node.name + "' (first at " +
-                                    position_of(first) + ")",
-                                node.name);
-            }
+        auto [first, inserted] = names_.emplace(folded(node.name), node.location);
+        if (!inserted) {
+            throw FormError(Kind::DuplicateComponentName, node.location,
+                            "duplicate component name '" + node.name + "' (first at " +
+                                position_of(first->second) + ")",
+                            node.name);
         }
-        names_[node.name] = node.location;
     }
 
     void set_properties(TObject& target, const Node& node)
@@ -360,7 +368,7 @@ private:
             }
             const ClassInfo& wanted = field->field_class();
             if (!component->InheritsFrom(wanted)) {
-                auto first = names_.find(component->Name());
+                auto first = names_.find(folded(component->Name()));
                 throw FormError(Kind::FieldWrongClass,
                                 first != names_.end() ? first->second : tree.location,
                                 "published field '" + field->name + "' of " +
@@ -390,6 +398,7 @@ private:
     const ClassRegistry& classes_;
     std::vector<TComponent*> created_;
     std::vector<const FieldInfo*> bound_;
+    // Names compare ignoring case, so they are kept folded to lower case.
     std::map<std::string, Location> names_;
 };
 

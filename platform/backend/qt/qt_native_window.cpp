@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <xcb/xcb.h>
 
@@ -379,11 +380,25 @@ public:
     bool is_visible() const override { return widget_ && widget_->isVisible(); }
 
     // Qt disables a widget's children along with it and restores them when it is enabled
-    // again, keeping those that were disabled on their own.
+    // again, keeping those that were disabled on their own. It also takes the focus from a
+    // child it disables and forgets it; a form disabled while a modal one runs is to get its
+    // focused control back, so the form keeps that and hands the focus back when enabled
+    // (to take effect once the form is active, if it is not yet).
     void set_enabled(bool enabled) override
     {
-        if (widget_) {
-            widget_->setEnabled(enabled);
+        if (!widget_) {
+            return;
+        }
+        if (kind_ == Kind::TopLevel && !enabled && widget_->isEnabled()) {
+            focus_when_enabled_ = widget_->focusWidget();
+        }
+        widget_->setEnabled(enabled);
+        if (kind_ == Kind::TopLevel && enabled) {
+            const QPointer<QWidget> focus = std::exchange(focus_when_enabled_, nullptr);
+            if (focus && focus != widget_ && focus->window() == widget_ && focus->isEnabled() &&
+                focus->isVisible() && !widget_->focusWidget()) {
+                focus->setFocus(Qt::OtherFocusReason);
+            }
         }
     }
 
@@ -486,6 +501,7 @@ private:
 
     Kind kind_;
     QPointer<QWidget> widget_;
+    QPointer<QWidget> focus_when_enabled_;  // a disabled form's focused child
 };
 
 }  // namespace
