@@ -52,6 +52,18 @@ if [[ ! -f "$prefix/system.reg" ]]; then
   wineserver -w
 fi
 
+# Wine's own fonts (fonts-wine: Marlett for the frame's buttons, MS Sans Serif, Tahoma) are
+# what a stock Windows has; this Wine looks for them at a path it cannot resolve
+# (Z:\usr\share\wine\../fonts), so the prefix's font folder links to them instead.
+wine_fonts=/usr/share/wine/fonts
+if [[ -d "$wine_fonts" ]]; then
+  mkdir -p "$prefix/drive_c/windows/Fonts"
+  for font in "$wine_fonts"/*; do
+    target="$prefix/drive_c/windows/Fonts/$(basename "$font")"
+    [[ -e "$target" ]] || ln -s "$font" "$target"
+  done
+fi
+
 stamp="$prefix/project-settings.reg"
 if [[ ! -f "$stamp" ]] || [[ "$(cat "$stamp")" != "$settings" ]]; then
   reg_file="$prefix/drive_c/project-settings.reg"

@@ -21,6 +21,7 @@ TComponent::TComponent(TComponent* owner)
 
 TComponent::~TComponent()
 {
+    release_weak_refs();
     while (!components_.empty()) {
         delete components_.back();  // its destructor removes it from components_
     }

@@ -24,6 +24,12 @@ public:
         return ClassType().is_derived_from(ancestor);
     }
 
+protected:
+    // Expires every WeakRef to this object. Destructors of classes whose destruction calls
+    // out (into a toolkit, say) call it first, so nothing sees the half-destroyed object
+    // as alive.
+    void release_weak_refs() { alive_.reset(); }
+
 private:
     template <class T>
     friend class WeakRef;

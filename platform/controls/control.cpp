@@ -21,6 +21,7 @@ TControl::TControl(TComponent* owner) : TComponent(owner)
 
 TControl::~TControl()
 {
+    release_weak_refs();
     // A top-level window's native window goes last, after its children's (~TWinControl).
     if (parent_) {
         parent_->remove_control(this);
@@ -53,6 +54,7 @@ void TControl::SetText(const AnsiString& text)
     if (native_) {
         native_->set_text(caption_);
     }
+    text_changed();
 }
 
 void TControl::SetVisible(bool visible)

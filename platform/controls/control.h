@@ -89,6 +89,8 @@ protected:
     NativeColor native_color(TColor color) const;
     NativeFont native_font() const;
     virtual void font_changed();
+    // Called after the caption changed.
+    virtual void text_changed() {}
 
     void native_clicked() override;
 

@@ -59,6 +59,7 @@ TForm::TForm(TComponent* owner) : TWinControl(owner)
 
 TForm::~TForm()
 {
+    release_weak_refs();
     if (Application) {
         Application->form_destroyed(this);
     }

@@ -20,6 +20,7 @@ const ClassInfo& TLabel::StaticClass()
             .object("Font", &TLabel::GetFont)
             .stored_when(&TLabel::stores_font)
             .boolean("ParentFont", &TLabel::GetParentFont, &TLabel::SetParentFont, true)
+            .boolean("AutoSize", &TLabel::GetAutoSize, &TLabel::SetAutoSize, true)
             .boolean("Visible", &TLabel::GetVisible, &TLabel::SetVisible, true)
             .boolean("Enabled", &TLabel::GetEnabled, &TLabel::SetEnabled, true)
             .build();
@@ -27,5 +28,33 @@ const ClassInfo& TLabel::StaticClass()
 }
 
 TLabel::TLabel(TComponent* owner) : TControl(owner) {}
+
+void TLabel::SetAutoSize(bool auto_size)
+{
+    auto_size_ = auto_size;
+    fit_to_text();
+}
+
+void TLabel::push_state()
+{
+    TControl::push_state();
+    fit_to_text();
+}
+
+void TLabel::text_changed() { fit_to_text(); }
+
+void TLabel::font_changed()
+{
+    TControl::font_changed();
+    fit_to_text();
+}
+
+void TLabel::fit_to_text()
+{
+    if (auto_size_ && native()) {
+        NativeRect extent = native()->text_extent();
+        SetBounds(GetLeft(), GetTop(), extent.width, extent.height);
+    }
+}
 
 }  // namespace platform

@@ -5,7 +5,9 @@
 namespace platform {
 
 // Static text. It takes no focus and no input, shows its parent's colour behind the text,
-// and shows a new caption as soon as it is set.
+// and shows a new caption as soon as it is set. With AutoSize (the default) it fits its
+// width and height to the text whenever the text or the font changes, so no text is cut
+// off in a font other than the one the layout was made with.
 class TLabel : public TControl {
 public:
     explicit TLabel(TComponent* owner);
@@ -13,8 +15,19 @@ public:
     static const ClassInfo& StaticClass();
     const ClassInfo& ClassType() const override { return StaticClass(); }
 
+    bool GetAutoSize() const { return auto_size_; }
+    void SetAutoSize(bool auto_size);
+
 protected:
     NativeWindow::Kind native_kind() const override { return NativeWindow::Kind::Label; }
+    void push_state() override;
+    void text_changed() override;
+    void font_changed() override;
+
+private:
+    void fit_to_text();
+
+    bool auto_size_ = true;
 };
 
 }  // namespace platform

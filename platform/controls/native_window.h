@@ -77,6 +77,10 @@ public:
     // The text as the window shows it, in UTF-8 (for tests and accessibility).
     virtual std::string text_utf8() const = 0;
 
+    // Width and height the window's text takes in its font, on one line (left and top are
+    // 0). For controls that fit themselves to their text.
+    virtual NativeRect text_extent() const = 0;
+
     virtual void set_visible(bool visible) = 0;
     virtual bool is_visible() const = 0;
     // A disabled window takes no mouse or keyboard input; for a TopLevel that includes its

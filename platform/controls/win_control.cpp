@@ -17,6 +17,7 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
 TWinControl::~TWinControl()
 {
+    release_weak_refs();
     while (!controls_.empty()) {
         controls_.back()->SetParent(nullptr);
     }

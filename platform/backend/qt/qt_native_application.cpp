@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <clocale>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/controls/native_application.h"
 #include "platform/rtl/exception.h"
@@ -96,10 +98,16 @@ public:
     }
 
     // Windows destroyed earlier left their widgets for deferred deletion; they go now,
-    // while Qt still can delete them.
+    // while Qt still can delete them. So do the widgets of windows that outlive the
+    // application, wrongly: their NativeWindows find them gone and do nothing.
     ~QtNativeApplication() override
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        std::vector<QPointer<QWidget>> remaining(windows.begin(), windows.end());
+        for (QPointer<QWidget>& window : remaining) {
+            delete window.data();  // null if it went with a window it belonged to
+        }
         waker_.reset();
         app_.reset();
     }

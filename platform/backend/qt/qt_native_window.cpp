@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -354,20 +355,33 @@ public:
         }
     }
 
-    std::string text_utf8() const override
+    std::string text_utf8() const override { return to_utf8(qt_text()); }
+
+    // The text as the widget shows it: the title of a form, the text of a button or label.
+    QString qt_text() const
     {
         if (!widget_) {
             return {};
         }
         switch (kind_) {
             case Kind::TopLevel:
-                return to_utf8(widget_->windowTitle());
+                return widget_->windowTitle();
             case Kind::Button:
-                return to_utf8(static_cast<const QPushButton*>(widget_.data())->text());
+                return static_cast<const QPushButton*>(widget_.data())->text();
             case Kind::Label:
-                return to_utf8(static_cast<const QLabel*>(widget_.data())->text());
+                return static_cast<const QLabel*>(widget_.data())->text();
         }
         return {};
+    }
+
+    NativeRect text_extent() const override
+    {
+        if (!widget_) {
+            return {};
+        }
+        const QFontMetrics metrics(widget_->font());
+        const QSize size = metrics.size(Qt::TextSingleLine, qt_text());
+        return {0, 0, size.width(), size.height()};
     }
 
     void set_visible(bool visible) override

@@ -151,6 +151,41 @@ public:
 
     std::string text_utf8() const override { return window_ ? to_utf8(window_text(window_)) : ""; }
 
+    // Measured in the font the control draws with; a form's title is measured in the form's
+    // font, as a control that takes its font from the form would show it.
+    NativeRect text_extent() const override
+    {
+        if (!window_) {
+            return {};
+        }
+        FontHandle form_font;
+        HFONT font = font_handle_.get();
+        if (kind_ == Kind::TopLevel && has_font_) {
+            form_font.reset(create_font(font_, choose_face(font_, text_)));
+            font = form_font.get();
+        }
+        HDC dc = GetDC(window_);
+        if (!dc) {
+            return {};
+        }
+        SIZE size{};
+        {
+            std::optional<ScopedSelection> selected;
+            if (font) {
+                selected.emplace(dc, font);
+            }
+            const std::wstring text = window_text(window_);
+            TEXTMETRICW metrics{};
+            if (text.empty()) {
+                size.cy = GetTextMetricsW(dc, &metrics) ? metrics.tmHeight : 0;
+            } else if (!GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size)) {
+                size = {};
+            }
+        }
+        ReleaseDC(window_, dc);
+        return {0, 0, static_cast<int>(size.cx), static_cast<int>(size.cy)};
+    }
+
     void set_visible(bool visible) override
     {
         if (window_) {

@@ -184,6 +184,35 @@ TEST_F(QtNativeWindowTest, DisabledFormIgnoresInputUntilEnabledAgain)
     EXPECT_EQ(events.clicks, 1);
 }
 
+// What a modal display does to the forms behind it: disable them, show itself, hide itself,
+// enable them and activate the one that was active. The control that had the focus there
+// has it again.
+TEST_F(QtNativeWindowTest, FormDisabledBehindAnotherGivesTheFocusBackToItsControl)
+{
+    show_form();
+    RecordingEvents events;
+    std::unique_ptr<NativeWindow> first = add(Kind::Button, {10, 10, 100, 30}, events);
+    std::unique_ptr<NativeWindow> second = add(Kind::Button, {10, 50, 100, 30}, events);
+    second->set_focus();
+    ASSERT_TRUE(second->has_focus());
+
+    form_->set_enabled(false);
+    EXPECT_FALSE(second->has_focus());
+    RecordingEvents dialog_events;
+    std::unique_ptr<NativeWindow> dialog =
+        NativeWindow::create(Kind::TopLevel, nullptr, dialog_events);
+    dialog->set_bounds({200, 200, 200, 100});
+    dialog->set_visible(true);
+    dialog->set_focus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(qt::widget_of(*dialog)));
+    dialog->set_visible(false);
+    form_->set_enabled(true);
+    form_->set_focus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_widget()));
+    EXPECT_TRUE(second->has_focus());
+    EXPECT_FALSE(first->has_focus());
+}
+
 TEST_F(QtNativeWindowTest, CloseButtonAsksTheControlAndLeavesTheWindowOpen)
 {
     show_form();
@@ -444,6 +473,25 @@ TEST_F(QtNativeWindowTest, ExceptionFromACallbackStopsThereAndIsReported)
     const std::string reported = testing::internal::GetCapturedStderr();
     EXPECT_EQ(events.clicks, 2);
     EXPECT_NE(reported.find("click handler failed"), std::string::npos) << reported;
+}
+
+// The application should outlive its windows; if it does not, the windows lose their
+// widgets with it and are harmless afterwards.
+TEST(QtNativeWindowLifetimeTest, WindowsOutlivingTheApplicationAreHarmless)
+{
+    RecordingEvents events;
+    std::unique_ptr<NativeApplication> app = NativeApplication::create("gui_tests");
+    std::unique_ptr<NativeWindow> form = NativeWindow::create(Kind::TopLevel, nullptr, events);
+    std::unique_ptr<NativeWindow> button = NativeWindow::create(Kind::Button, form.get(), events);
+    form->set_visible(true);
+    app.reset();
+    EXPECT_EQ(qt::widget_of(*form), nullptr);
+    EXPECT_EQ(qt::widget_of(*button), nullptr);
+    button->set_text(AnsiString("late"));
+    EXPECT_FALSE(form->is_visible());
+    form.reset();
+    button.reset();
+    EXPECT_THROW(NativeWindow::create(Kind::TopLevel, nullptr, events), Exception);
 }
 
 TEST_F(QtNativeWindowTest, ChildWithoutParentIsRefused)

@@ -78,4 +78,23 @@ TEST_F(FormLoading, ALabelShowsEachNewCaptionAndTakesNoFocus)
     EXPECT_EQ(form->first_focusable(), nullptr);
 }
 
+TEST_F(FormLoading, AnAutoSizedLabelFitsItsTextAndAFixedOneKeepsItsSize)
+{
+    auto* form = new TProbeForm(Application);
+    auto* label = new TLabel(form);
+    label->SetParent(form);
+    label->SetBounds(5, 6, 10, 10);
+    label->SetCaption("a caption much wider than ten pixels");
+    NativeRect extent = label->native()->text_extent();
+    EXPECT_GT(extent.width, 100);
+    EXPECT_EQ(label->native()->bounds(), (NativeRect{5, 6, extent.width, extent.height}));
+    label->GetFont()->SetHeight(-30);
+    EXPECT_GT(label->GetHeight(), extent.height);
+
+    label->SetAutoSize(false);
+    label->SetBounds(5, 6, 10, 10);
+    label->SetCaption("another caption much wider than ten pixels");
+    EXPECT_EQ(label->native()->bounds(), (NativeRect{5, 6, 10, 10}));
+}
+
 }  // namespace

@@ -1,0 +1,683 @@
+#!/usr/bin/env bash
+# End-to-end test of the program on a real X display: a private Xvfb with openbox framing the
+# windows, driven through XTEST the way a user drives it, checked through what the X server
+# and the screen show.
+# Usage: linux_e2e.sh PROGRAM ARTIFACTS_DIR
+# Prints PASS:/FAIL:/WARN: lines and "N passed, M failed"; exits non-zero if anything failed.
+# Screenshots and the program's output are left in ARTIFACTS_DIR.
+set -euo pipefail
+
+if [[ $# -ne 2 ]]; then
+    echo "usage: $0 PROGRAM ARTIFACTS_DIR" >&2
+    exit 2
+fi
+program=$(realpath -- "$1")
+artifacts=$2
+
+# What the program's forms say (forms/Unit1.form, forms/Unit2.form). Outer rectangles include
+# the window manager's frame: WIDTHxHEIGHT+LEFT+TOP.
+readonly form1_outer="336x215+280+436"
+readonly form2_outer="466x169+478+146"
+readonly form1_button=(112 40 105 41)  # left top width height, in the client area
+readonly form2_button=(336 112 65 25)
+readonly label_left=88 label_top=24
+readonly label_font_pixels=11  # Font.Height = -11
+readonly initial_caption='hi~~~~~~~~~~~~~~~~~~~~````'
+readonly test_caption='標籤一測試'
+# Where the label's text is looked for: well past the label's own width and height, so text
+# drawn beyond them or cut off at them shows, yet clear of the button.
+readonly label_area=(80 16 320 32)  # left top width height, in Form2's client area
+
+passed=0
+failed=0
+pass() {
+    printf 'PASS: %s\n' "$*"
+    passed=$((passed + 1))
+}
+fail() {
+    printf 'FAIL: %s\n' "$*"
+    failed=$((failed + 1))
+}
+warn() { printf 'WARN: %s\n' "$*"; }
+note() { printf '      %s\n' "$*"; }
+expect_equal() {  # WHAT ACTUAL EXPECTED
+    if [[ "$2" == "$3" ]]; then
+        pass "$1 ($2)"
+    else
+        fail "$1: expected '$3', got '$2'"
+    fi
+}
+
+work=$(mktemp -d /tmp/linux_e2e.XXXXXX)
+xvfb_pid=""
+openbox_pid=""
+app_pid=""
+app_status=""
+finished=0
+
+stop_process() {  # PID: TERM, then KILL if it lingers
+    local pid=$1 i
+    [[ -n "$pid" ]] || return 0
+    kill "$pid" 2>/dev/null || return 0
+    for ((i = 0; i < 40; i++)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+on_exit() {
+    local status=$?
+    trap - ERR
+    set +e
+    stop_process "$app_pid"
+    stop_process "$openbox_pid"
+    stop_process "$xvfb_pid"
+    rm -rf "$work"
+    if [[ $finished -eq 0 ]]; then
+        fail "the test stopped early (status $status)"
+    fi
+    echo "$passed passed, $failed failed"
+    [[ $failed -eq 0 ]] && exit 0
+    exit 1
+}
+trap on_exit EXIT
+trap 'exit 130' INT TERM
+trap 'echo "error: line $LINENO: $BASH_COMMAND" >&2' ERR
+
+for tool in Xvfb openbox xdotool xwininfo xprop import convert compare fc-match python3; do
+    if ! command -v "$tool" >/dev/null; then
+        fail "$tool is not installed (bash scripts/setup.sh gui)"
+        exit 1
+    fi
+done
+[[ -x "$program" ]] || { fail "no program at $program"; exit 1; }
+mkdir -p "$artifacts"
+rm -f "$artifacts"/*.png "$artifacts"/*.log "$artifacts"/*.txt
+
+now_us() { echo "${EPOCHREALTIME/./}"; }
+
+# Runs COMMAND every 50 ms until it succeeds (status 0) or SECONDS have passed (status 1).
+wait_until() {  # SECONDS COMMAND...
+    local deadline=$(($(now_us) + $1 * 1000000))
+    shift
+    until "$@"; do
+        (($(now_us) < deadline)) || return 1
+        sleep 0.05
+    done
+}
+
+# Whether COMMAND keeps succeeding for SECONDS: how "nothing happens" is seen.
+holds_for() {  # SECONDS COMMAND...
+    local deadline=$(($(now_us) + $1 * 1000000))
+    shift
+    while (($(now_us) < deadline)); do
+        "$@" || return 1
+        sleep 0.05
+    done
+    "$@"
+}
+
+# --- the display ---------------------------------------------------------------------------
+
+# Xvfb picks a free display itself and writes its number here once it accepts connections.
+Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp -noreset 9>"$work/display" \
+    >"$artifacts/xvfb.log" 2>&1 &
+xvfb_pid=$!
+if ! wait_until 10 test -s "$work/display"; then
+    fail "Xvfb did not start (see xvfb.log)"
+    exit 1
+fi
+export DISPLAY=":$(head -n 1 "$work/display")"
+note "Xvfb on $DISPLAY"
+
+# Nothing from the user's session may steer Qt or openbox.
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE QT_STYLE_OVERRIDE QT_SCALE_FACTOR \
+    QT_SCREEN_SCALE_FACTORS QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI QT_QPA_PLATFORMTHEME
+export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$XDG_CONFIG_HOME"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+openbox --sm-disable >"$artifacts/openbox.log" 2>&1 &
+openbox_pid=$!
+wm_is_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+if ! wait_until 10 wm_is_up; then
+    fail "openbox did not start (see openbox.log)"
+    exit 1
+fi
+
+# --- looking at windows --------------------------------------------------------------------
+
+windows_named() { xdotool search --name "^$1\$" 2>/dev/null || true; }
+count_named() { windows_named "$1" | grep -c . || true; }
+has_count() { [[ $(count_named "$1") -eq $2 ]]; }
+
+is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+client_geometry() {  # ID -> "left top width height" of the client area on the screen
+    xwininfo -id "$1" 2>/dev/null | awk '
+        /Absolute upper-left X:/ { x = $4 }
+        /Absolute upper-left Y:/ { y = $4 }
+        /^ *Width:/ { w = $2 }
+        /^ *Height:/ { h = $2 }
+        END { if (w != "") print x, y, w, h }'
+}
+
+frame_extents() {  # ID -> "left right top bottom", as the window manager set them
+    xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null |
+        sed -n 's/^_NET_FRAME_EXTENTS(CARDINAL) = \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)$/\1 \2 \3 \4/p'
+}
+
+# The rectangle the user sees, frame included: the client area grown by the frame extents.
+outer_geometry() {  # ID -> WIDTHxHEIGHT+LEFT+TOP
+    local x y w h l r t b client extents
+    client=$(client_geometry "$1")
+    extents=$(frame_extents "$1")
+    [[ -n "$client" && -n "$extents" ]] || return 0
+    read -r x y w h <<<"$client"
+    read -r l r t b <<<"$extents"
+    echo "$((w + l + r))x$((h + t + b))+$((x - l))+$((y - t))"
+}
+outer_is() { [[ $(outer_geometry "$1") == "$2" ]]; }
+
+title_of() {  # ID -> "_NET_WM_NAME / WM_NAME"
+    local net wm
+    net=$(xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^[^=]*= "\(.*\)"$/\1/p')
+    wm=$(xprop -id "$1" WM_NAME 2>/dev/null | sed -n 's/^[^=]*= "\(.*\)"$/\1/p')
+    echo "$net / $wm"
+}
+
+# --- looking at the screen -----------------------------------------------------------------
+
+grab_screen() { import -window root "$1" 2>/dev/null; }
+
+crop() {  # IMAGE LEFT TOP WIDTH HEIGHT OUT (screen coordinates)
+    convert "$1" -crop "$4x$5+$2+$3" +repage "$6"
+}
+
+pixel_difference() {  # A B -> number of differing pixels, or "error"
+    local ae
+    ae=$(compare -metric AE "$1" "$2" null: 2>&1) || true
+    [[ "$ae" =~ ^[0-9]+$ ]] && echo "$ae" || echo "error: $ae"
+}
+same_image() { [[ $(pixel_difference "$1" "$2") == 0 ]]; }
+
+colour_count() { convert "$1" -format '%k' info: 2>/dev/null; }
+
+# Bounding box of what differs from the background (the corner pixel): "WIDTH HEIGHT LEFT TOP".
+ink_box() {
+    convert "$1" -fuzz 25% -format '%@' info: 2>/dev/null |
+        sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p'
+}
+
+# The ink box TEXT has when drawn in FONT_PATTERN's face at the label's pixel size, on its own.
+reference_ink_size() {  # TEXT FONT_PATTERN -> "WIDTH HEIGHT"
+    local font
+    font=$(fc-match -f '%{file}' "$2")
+    convert -background white -fill black -font "$font" -density 72 \
+        -pointsize "$label_font_pixels" "label:$1" -fuzz 25% -format '%@' info: 2>/dev/null |
+        sed -n 's/^\([0-9]*\)x\([0-9]*\)+.*/\1 \2/p'
+}
+
+# Grabs the screen until the region (client coordinates of window ID) looks the same twice in
+# a row, so a half-finished repaint is never taken. Leaves the screen in FULL, the region in
+# CROP.
+grab_settled() {  # ID LEFT TOP WIDTH HEIGHT FULL CROP
+    local id=$1 left=$2 top=$3 width=$4 height=$5 full=$6 out=$7 x y w h i
+    read -r x y w h <<<"$(client_geometry "$id")"
+    grab_screen "$full"
+    crop "$full" $((x + left)) $((y + top)) "$width" "$height" "$out"
+    for ((i = 0; i < 50; i++)); do
+        grab_screen "$work/settle.png"
+        crop "$work/settle.png" $((x + left)) $((y + top)) "$width" "$height" "$work/settle-crop.png"
+        if same_image "$out" "$work/settle-crop.png"; then
+            return 0
+        fi
+        mv "$work/settle.png" "$full"
+        mv "$work/settle-crop.png" "$out"
+    done
+    return 1
+}
+
+# The whole client area has been drawn: more than one colour where the window is.
+client_painted() {
+    local x y w h
+    read -r x y w h <<<"$(client_geometry "$1")"
+    [[ -n "$w" ]] || return 1
+    grab_screen "$work/painted.png"
+    crop "$work/painted.png" "$x" "$y" "$w" "$h" "$work/painted-crop.png"
+    [[ $(colour_count "$work/painted-crop.png") -gt 1 ]]
+}
+
+# Grabs the label area of Form2 ID into OUT (and the screen into FULL).
+grab_label() {  # ID FULL OUT
+    grab_settled "$1" "${label_area[@]}" "$2" "$3"
+}
+
+# The label area of Form2 ID as the screen shows it now, in OUT; status 1 if ID is gone.
+grab_label_now() {  # ID OUT
+    local x y w h
+    read -r x y w h <<<"$(client_geometry "$1")"
+    [[ -n "$w" ]] || return 1
+    grab_screen "$work/poll.png"
+    crop "$work/poll.png" $((x + label_area[0])) $((y + label_area[1])) \
+        "${label_area[2]}" "${label_area[3]}" "$2"
+}
+label_differs_from() {  # ID IMAGE
+    grab_label_now "$1" "$work/poll-crop.png" && ! same_image "$2" "$work/poll-crop.png"
+}
+label_same_as() {  # ID IMAGE
+    grab_label_now "$1" "$work/poll-crop.png" && same_image "$2" "$work/poll-crop.png"
+}
+
+# --- acting as the user --------------------------------------------------------------------
+
+click_client() {  # ID X Y: a real pointer click at client coordinates X,Y of window ID
+    local x y w h
+    read -r x y w h <<<"$(client_geometry "$1")"
+    timeout 5 xdotool mousemove --sync $((x + $2)) $((y + $3)) click 1
+}
+
+park_pointer() { timeout 5 xdotool mousemove --sync 0 0 || true; }
+
+# The frame's close button: the rightmost of openbox's title bar buttons, centred in the
+# title bar's height.
+click_close_button() {  # ID
+    local x y w h l r t b
+    read -r x y w h <<<"$(client_geometry "$1")"
+    read -r l r t b <<<"$(frame_extents "$1")"
+    timeout 5 xdotool mousemove --sync $((x + w + r - 11)) $((y - t / 2)) click 1
+}
+
+# Alt+F4 typed into the window: openbox takes it and asks the client to close.
+press_alt_f4() {  # ID
+    timeout 5 xdotool windowactivate --sync "$1" || true
+    timeout 5 xdotool key --clearmodifiers alt+F4
+}
+
+# What a pager or taskbar sends: _NET_CLOSE_WINDOW to the root window, which openbox turns
+# into a close request to the client.
+send_net_close_window() {  # ID
+    python3 - "$1" <<'EOF'
+import ctypes, sys
+
+xlib = ctypes.cdll.LoadLibrary("libX11.so.6")
+xlib.XOpenDisplay.restype = ctypes.c_void_p
+xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+xlib.XInternAtom.restype = ctypes.c_ulong
+xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+xlib.XFlush.argtypes = [ctypes.c_void_p]
+xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class Event(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                            ctypes.POINTER(Event)]
+display = xlib.XOpenDisplay(None)
+if not display:
+    sys.exit("cannot open the display")
+event = Event()
+event.xclient.type = 33  # ClientMessage
+event.xclient.send_event = 1
+event.xclient.window = int(sys.argv[1], 0)
+event.xclient.message_type = xlib.XInternAtom(display, b"_NET_CLOSE_WINDOW", 0)
+event.xclient.format = 32
+event.xclient.data[1] = 2  # source: a pager
+substructure_notify_and_redirect = (1 << 19) | (1 << 20)
+xlib.XSendEvent(display, xlib.XDefaultRootWindow(display), 0,
+                substructure_notify_and_redirect, ctypes.byref(event))
+xlib.XFlush(display)
+xlib.XCloseDisplay(display)
+EOF
+}
+
+# --- the program ---------------------------------------------------------------------------
+
+start_program() {  # RUN_NAME ARGS...
+    local name=$1
+    shift
+    app_status=""
+    "$program" "$@" </dev/null >"$artifacts/$name.stdout.txt" 2>"$artifacts/$name.stderr.txt" &
+    app_pid=$!
+}
+program_running() { [[ -n "$app_pid" ]] && kill -0 "$app_pid" 2>/dev/null; }
+program_gone() { ! program_running; }
+
+# Waits for the program to end and keeps its exit status in app_status; status 1 if it does
+# not end in time.
+wait_program_exit() {  # SECONDS
+    wait_until "$1" program_gone || return 1
+    app_status=0
+    wait "$app_pid" || app_status=$?
+    app_pid=""
+}
+
+# Waits for exactly one viewable window named NAME, framed by the window manager, and prints
+# its id.
+wait_window() {  # NAME SECONDS
+    local id
+    one_framed() {
+        has_count "$1" 1 || return 1
+        id=$(windows_named "$1")
+        is_viewable "$id" && [[ -n "$(frame_extents "$id")" ]]
+    }
+    wait_until "$2" one_framed "$1" || return 1
+    windows_named "$1"
+}
+
+# Checks the window's outer rectangle, waiting for it to get there: the program places a
+# window again once it learns the frame's size, after it is shown.
+check_outer() {  # WHAT ID EXPECTED
+    wait_until 5 outer_is "$2" "$3" || true
+    expect_equal "$1 outer geometry, frame $(frame_extents "$2" | tr ' ' ,)" \
+        "$(outer_geometry "$2")" "$3"
+}
+
+check_label_text() {  # WHAT IMAGE TEXT FONT_PATTERN
+    local what=$1 image=$2 text=$3 pattern=$4 iw ih ix iy rw rh left top
+    read -r iw ih ix iy <<<"$(ink_box "$image")"
+    if [[ -z "$iw" || "$iw" -eq 0 ]]; then
+        fail "$what: no text drawn in the label area"
+        return 0
+    fi
+    left=$((label_area[0] + ix))
+    top=$((label_area[1] + iy))
+    if ((left >= label_left && left <= label_left + 4 && top >= label_top && top <= label_top + 6)); then
+        pass "$what: text starts at $left,$top (label at $label_left,$label_top)"
+    else
+        fail "$what: text starts at $left,$top, expected just right of and below $label_left,$label_top"
+    fi
+    read -r rw rh <<<"$(reference_ink_size "$text" "$pattern")"
+    if [[ -z "$rw" ]]; then
+        fail "$what: could not draw '$text' in $(fc-match "$pattern") to compare"
+        return 0
+    fi
+    # Rasterisers differ by a pixel here and there; clipping costs whole glyphs.
+    if ((iw * 10 >= rw * 9 && ih + 2 >= rh)); then
+        pass "$what: the whole text is shown (${iw}x$ih drawn, ${rw}x$rh for '$text' in $(fc-match -f '%{family[0]}' "$pattern"))"
+    else
+        fail "$what: text cut off: ${iw}x$ih drawn (right edge at $((left + iw))), '$text' needs ${rw}x$rh in $(fc-match -f '%{family[0]}' "$pattern")"
+    fi
+}
+
+ocr_label() {  # IMAGE(full screen) ID
+    if ! command -v tesseract >/dev/null || ! tesseract --list-langs 2>/dev/null | grep -qx chi_tra; then
+        warn "OCR skipped: tesseract with chi_tra is not installed"
+        return 0
+    fi
+    local x y w h text
+    read -r x y w h <<<"$(client_geometry "$2")"
+    # Glyphs 11 pixels high are too small for tesseract; smooth enlargement and a margin help.
+    convert "$1" -crop "200x13+$((x + label_left))+$((y + label_top))" +repage \
+        -filter Lanczos -resize 400% -colorspace gray -bordercolor '#efefef' -border 20 \
+        "$artifacts/form2-after-ocr-input.png"
+    text=$(tesseract "$artifacts/form2-after-ocr-input.png" - -l chi_tra --psm 7 2>/dev/null |
+        tr -d '[:space:]') || true
+    if [[ "$text" == "$test_caption" ]]; then
+        pass "OCR (chi_tra) reads the new caption: $text"
+    else
+        warn "OCR (chi_tra) read '$text', expected '$test_caption'; OCR of 11-pixel CJK glyphs is unreliable, so this is not counted (see form2-after.png)"
+    fi
+}
+
+# Opens Form2 with Form1's button and checks it comes up fresh; prints Form2's id.
+open_form2() {  # FORM1_ID WHAT
+    click_client "$1" $((form1_button[0] + form1_button[2] / 2)) $((form1_button[1] + form1_button[3] / 2))
+    wait_window Form2 10
+}
+
+# Closes Form2 one way and checks it is gone and Form1 is still there.
+check_closed() {  # WHAT FORM1_ID
+    if wait_until 5 has_count Form2 0; then
+        pass "$1: Form2's window is destroyed"
+    else
+        fail "$1: Form2's window still exists ($(count_named Form2) window(s) named Form2, viewable: $(is_viewable "$(windows_named Form2 | head -n 1)" && echo yes || echo no))"
+    fi
+    if program_running && is_viewable "$2"; then
+        pass "$1: Form1 is still shown and the program still runs"
+    else
+        fail "$1: Form1 or the program went away"
+    fi
+}
+
+# --- the program as a user sees it ---------------------------------------------------------
+
+main_run() {
+    local form1 form2 x y w h l r t b
+    start_program program
+    if ! form1=$(wait_window Form1 15); then
+        fail "Form1 did not appear within 15 s ($(count_named Form1) window(s) named Form1)"
+        return 0
+    fi
+    pass "Form1 appears"
+    expect_equal "Form1 title (_NET_WM_NAME / WM_NAME)" "$(title_of "$form1")" "Form1 / Form1"
+    check_outer Form1 "$form1" "$form1_outer"
+    expect_equal "one window named Form2 before the button is pressed" "$(count_named Form2)" 0
+
+    park_pointer
+    wait_until 5 client_painted "$form1" || true
+    read -r x y w h <<<"$(client_geometry "$form1")"
+    grab_settled "$form1" 0 0 "$w" "$h" "$artifacts/form1-full.png" "$artifacts/form1-client.png" || true
+    read -r l r t b <<<"$(frame_extents "$form1")"
+    crop "$artifacts/form1-full.png" $((x - l)) $((y - t)) $((w + l + r)) $((h + t + b)) \
+        "$artifacts/form1.png"
+
+    # The button is where the form puts it: clicks just outside it do nothing, one just inside
+    # its corner presses it.
+    local bx=${form1_button[0]} by=${form1_button[1]} bw=${form1_button[2]} bh=${form1_button[3]}
+    click_client "$form1" $((bx - 2)) $((by + bh / 2))
+    click_client "$form1" $((bx + bw + 1)) $((by + bh / 2))
+    click_client "$form1" $((bx + bw / 2)) $((by - 2))
+    click_client "$form1" $((bx + bw / 2)) $((by + bh + 1))
+    if holds_for 1 has_count Form2 0; then
+        pass "clicks just outside Form1's button at $bx,$by (${bw}x$bh) open nothing"
+    else
+        fail "a click just outside Form1's button at $bx,$by (${bw}x$bh) opened Form2"
+    fi
+    click_client "$form1" $((bx + 3)) $((by + 3))
+    if ! form2=$(wait_window Form2 10); then
+        fail "Form2 did not open within 10 s of pressing Form1's button ($(count_named Form2) window(s) named Form2)"
+        return 0
+    fi
+    pass "pressing Form1's button opens Form2"
+    expect_equal "Form2 title (_NET_WM_NAME / WM_NAME)" "$(title_of "$form2")" "Form2 / Form2"
+    check_outer Form2 "$form2" "$form2_outer"
+    park_pointer
+    wait_until 5 client_painted "$form2" || true
+    grab_label "$form2" "$artifacts/form2-before-full.png" "$artifacts/form2-before.png" || true
+    check_label_text "initial caption" "$artifacts/form2-before.png" "$initial_caption" sans-serif
+
+    # Form2 is modal: nothing done to Form1 counts while it is open.
+    click_client "$form1" $((bx + bw / 2)) $((by + bh / 2))
+    if holds_for 1 has_count Form2 1; then
+        pass "modal: pressing Form1's button while Form2 is open opens no second Form2"
+    else
+        fail "modal: pressing Form1's button while Form2 is open gave $(count_named Form2) windows named Form2"
+    fi
+    click_close_button "$form1"
+    if holds_for 1 is_viewable "$form1" && program_running; then
+        pass "modal: Form1's close button does nothing while Form2 is open"
+    else
+        fail "modal: Form1's close button closed Form1 while Form2 was open"
+    fi
+    press_alt_f4 "$form1"
+    if holds_for 1 is_viewable "$form1" && program_running && has_count Form2 1; then
+        pass "modal: Alt+F4 on Form1 does nothing while Form2 is open"
+    else
+        fail "modal: Alt+F4 on Form1 closed something while Form2 was open"
+    fi
+    if label_same_as "$form2" "$artifacts/form2-before.png"; then
+        pass "modal: Form2's caption unchanged by what was done to Form1"
+    else
+        fail "modal: Form2's caption changed though only Form1 was used"
+    fi
+
+    # Form2's button: likewise only inside its own rectangle.
+    bx=${form2_button[0]} by=${form2_button[1]} bw=${form2_button[2]} bh=${form2_button[3]}
+    click_client "$form2" $((bx - 2)) $((by + bh / 2))
+    click_client "$form2" $((bx + bw + 1)) $((by + bh / 2))
+    click_client "$form2" $((bx + bw / 2)) $((by - 2))
+    click_client "$form2" $((bx + bw / 2)) $((by + bh + 1))
+    if holds_for 1 label_same_as "$form2" "$artifacts/form2-before.png"; then
+        pass "clicks just outside Form2's button at $bx,$by (${bw}x$bh) leave the caption"
+    else
+        fail "a click just outside Form2's button at $bx,$by (${bw}x$bh) changed the caption"
+    fi
+    click_client "$form2" $((bx + bw - 4)) $((by + bh - 4))
+    if wait_until 5 label_differs_from "$form2" "$artifacts/form2-before.png"; then
+        pass "pressing Form2's button changes the caption on the screen"
+    else
+        fail "pressing Form2's button left the caption as it was on the screen"
+    fi
+    park_pointer
+    grab_label "$form2" "$artifacts/form2-after-full.png" "$artifacts/form2-after.png" || true
+    note "label area before/after: $(pixel_difference "$artifacts/form2-before.png" "$artifacts/form2-after.png") pixels differ"
+    check_label_text "new caption" "$artifacts/form2-after.png" "$test_caption" "sans-serif:lang=zh-tw"
+    ocr_label "$artifacts/form2-after-full.png" "$form2"
+
+    click_client "$form2" $((bx + bw / 2)) $((by + bh / 2))
+    if holds_for 1 label_same_as "$form2" "$artifacts/form2-after.png"; then
+        pass "pressing Form2's button again changes nothing"
+    else
+        fail "pressing Form2's button again changed the label area"
+    fi
+    if is_viewable "$form2" && has_count Form2 1; then
+        pass "Form2 stays open after its button is pressed"
+    else
+        fail "Form2 closed or multiplied after its button was pressed"
+    fi
+
+    # Closing Form2 through the window manager, each way a user has, destroys it; the next
+    # press brings a new one, as it first was.
+    press_alt_f4 "$form2"
+    check_closed "Alt+F4 on Form2" "$form1"
+    local way
+    for way in "frame close button" "_NET_CLOSE_WINDOW"; do
+        if ! form2=$(open_form2 "$form1"); then
+            fail "before the $way: Form1's button did not open Form2 again ($(count_named Form2) windows)"
+            return 0
+        fi
+        pass "Form1's button opens Form2 again"
+        check_outer "reopened Form2" "$form2" "$form2_outer"
+        park_pointer
+        wait_until 5 client_painted "$form2" || true
+        grab_label "$form2" "$work/reopened-full.png" "$work/reopened.png" || true
+        if [[ ! -e "$artifacts/form2-reopened.png" ]]; then
+            cp "$work/reopened-full.png" "$artifacts/form2-reopened-full.png"
+            cp "$work/reopened.png" "$artifacts/form2-reopened.png"
+        fi
+        expect_equal "reopened Form2 shows the first caption again (pixels differing from the first opening)" \
+            "$(pixel_difference "$work/reopened.png" "$artifacts/form2-before.png")" 0
+        if [[ "$way" == "_NET_CLOSE_WINDOW" ]]; then
+            # Changed before it goes, so that the next opening shows whether anything was kept.
+            click_client "$form2" $((bx + bw / 2)) $((by + bh / 2))
+            wait_until 5 label_differs_from "$form2" "$work/reopened.png" ||
+                fail "pressing the reopened Form2's button changed nothing"
+            send_net_close_window "$form2"
+        else
+            click_close_button "$form2"
+        fi
+        check_closed "$way on Form2" "$form1"
+    done
+    if form2=$(open_form2 "$form1"); then
+        park_pointer
+        wait_until 5 client_painted "$form2" || true
+        grab_label "$form2" "$work/reopened-full.png" "$work/reopened.png" || true
+        expect_equal "Form2 opened after a changed one was closed shows the first caption (pixels differing)" \
+            "$(pixel_difference "$work/reopened.png" "$artifacts/form2-before.png")" 0
+        press_alt_f4 "$form2"
+        check_closed "Alt+F4 on the last Form2" "$form1"
+    else
+        fail "Form1's button did not open Form2 the last time"
+    fi
+
+    press_alt_f4 "$form1"
+    if wait_program_exit 10; then
+        expect_equal "closing Form1 ends the program; exit status" "$app_status" 0
+    else
+        fail "the program still runs 10 s after Form1 was closed"
+    fi
+}
+
+# --- arguments change nothing --------------------------------------------------------------
+
+arguments_run() {
+    local args=(-platform offscreen -style fusion -geometry 10x10+0+0 -reverse --foo) form1 x y w h
+    start_program program-with-arguments "${args[@]}"
+    if ! form1=$(wait_window Form1 15); then
+        fail "with arguments '${args[*]}': Form1 did not appear on the X display within 15 s"
+        return 0
+    fi
+    pass "with arguments '${args[*]}': Form1 appears on the X display"
+    expect_equal "with arguments: Form1 title" "$(title_of "$form1")" "Form1 / Form1"
+    check_outer "with arguments: Form1" "$form1" "$form1_outer"
+    park_pointer
+    wait_until 5 client_painted "$form1" || true
+    read -r x y w h <<<"$(client_geometry "$form1")"
+    grab_settled "$form1" 0 0 "$w" "$h" "$work/args-full.png" "$artifacts/form1-with-arguments-client.png" || true
+    expect_equal "with arguments: Form1 looks the same (pixels differing, no other style, not mirrored)" \
+        "$(pixel_difference "$artifacts/form1-with-arguments-client.png" "$artifacts/form1-client.png")" 0
+    click_close_button "$form1"
+    if wait_program_exit 10; then
+        expect_equal "with arguments: closing Form1 with its close button ends the program; exit status" "$app_status" 0
+    else
+        fail "with arguments: the program still runs 10 s after Form1's close button was pressed"
+    fi
+}
+
+# --- no display ----------------------------------------------------------------------------
+
+no_display_run() {  # RUN_NAME ARGS...
+    local name=$1 status=0 lines
+    shift
+    mkdir -p "$work/$name"
+    (cd "$work/$name" && ulimit -c unlimited 2>/dev/null
+        exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE \
+            timeout -k 2 10 "$program" "$@" </dev/null \
+            >"$artifacts/$name.stdout.txt" 2>"$artifacts/$name.stderr.txt") || status=$?
+    local what="without a display${1:+ (arguments: $*)}"
+    if ((status >= 1 && status < 124)); then
+        pass "$what: exits with status $status"
+    else
+        fail "$what: exit status $status, expected an error status (1-123, not a signal or timeout)"
+    fi
+    if compgen -G "$work/$name/core*" >/dev/null; then
+        fail "$what: left a core dump"
+    fi
+    lines=$(wc -l <"$artifacts/$name.stderr.txt")
+    if [[ $lines -eq 1 ]] && grep -q Xvfb "$artifacts/$name.stderr.txt"; then
+        pass "$what: one line on stderr naming Xvfb: $(cat "$artifacts/$name.stderr.txt")"
+    else
+        fail "$what: expected one line on stderr mentioning Xvfb, got $lines: $(head -c 500 "$artifacts/$name.stderr.txt")"
+    fi
+}
+
+started=$(now_us)
+main_run
+# A window a run left behind would be taken for the next run's.
+if program_running; then
+    stop_process "$app_pid"
+    app_pid=""
+fi
+arguments_run
+if program_running; then
+    stop_process "$app_pid"
+    app_pid=""
+fi
+no_display_run no-display
+no_display_run no-display-with-arguments -platform xcb -display "$DISPLAY"
+note "took $((($(now_us) - started) / 1000)) ms"
+finished=1

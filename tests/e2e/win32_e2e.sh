@@ -1,0 +1,372 @@
+#!/usr/bin/env bash
+# The Windows program end to end under Wine, on an X server of its own (Xvfb, with openbox as
+# window manager), once with LANG=zh_TW.UTF-8 and once with LANG=en_US.UTF-8, each in a
+# fresh Wine prefix.
+#
+#   tests/e2e/win32_e2e.sh PROGRAM.exe WORK_DIR
+#
+# WORK_DIR/e2e-artifacts/<language>/ keeps the screenshots and the program's output;
+# WORK_DIR/e2e-wine-prefix/<language>/ the prefixes. Prints a PASS or FAIL line a check and
+# exits non-zero if any failed. Needs no display and no input; everything it starts it stops.
+set -uo pipefail
+export LC_ALL=C  # for the tools whose output is parsed; the program gets LANG alone
+
+if [[ $# -ne 2 ]]; then
+  echo "usage: $0 PROGRAM.exe WORK_DIR" >&2
+  exit 2
+fi
+program=$(realpath "$1")
+work=$(realpath -m "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+prefix_script="$here/../../scripts/wine_prefix.sh"
+
+failures=0
+pass() { echo "PASS: $*"; }
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# A failure after which the rest of the run would only report its consequences.
+abort_run() { fail "$*"; return 1; }
+
+for tool in Xvfb openbox xdotool xwininfo xprop import compare convert wine wineserver; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "FAIL: $tool is not installed (bash scripts/setup.sh win32 installs it)"
+    exit 1
+  fi
+done
+if [[ ! -f "$program" ]]; then
+  echo "FAIL: no program at $program"
+  exit 1
+fi
+
+xvfb_pid=""
+openbox_pid=""
+program_pid=""
+prefixes=()
+cleanup() {
+  if [[ -n "$program_pid" ]] && kill -0 "$program_pid" 2>/dev/null; then
+    kill "$program_pid" 2>/dev/null
+  fi
+  for prefix in "${prefixes[@]}"; do
+    WINEPREFIX="$prefix" wineserver -k 2>/dev/null
+  done
+  [[ -n "$openbox_pid" ]] && kill "$openbox_pid" 2>/dev/null
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+
+# --- the display -------------------------------------------------------------------------
+
+# Xvfb picks a free display number itself and writes it to the descriptor given.
+display_file="$work/e2e-display"
+mkdir -p "$work"
+rm -f "$display_file"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$display_file" \
+  >"$work/e2e-xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [[ -s "$display_file" ]] && break
+  sleep 0.1
+done
+if [[ ! -s "$display_file" ]]; then
+  echo "FAIL: Xvfb did not start (see $work/e2e-xvfb.log)"
+  exit 1
+fi
+export DISPLAY=":$(tr -d '[:space:]' <"$display_file")"
+unset WAYLAND_DISPLAY
+
+# Without a window manager Wine waits about 2 s for each window it hides; with one it does not.
+# The packaged configuration, not the user's: it closes the active window on Alt+F4.
+openbox_config=()
+[[ -f /etc/xdg/openbox/rc.xml ]] && openbox_config=(--config-file /etc/xdg/openbox/rc.xml)
+openbox "${openbox_config[@]}" >"$work/e2e-openbox.log" 2>&1 &
+openbox_pid=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+  echo "FAIL: openbox did not start on $DISPLAY (see $work/e2e-openbox.log)"
+  exit 1
+fi
+echo "display $DISPLAY with openbox"
+
+# --- looking at windows ------------------------------------------------------------------
+
+# Visible top-level windows titled exactly $1, one id a line.
+windows_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null; }
+window_count() { windows_named "$1" | wc -l; }
+
+# Waits up to $2 seconds for exactly one visible window titled $1 and prints its id.
+wait_for_window() {
+  local name=$1 seconds=$2 ids
+  for _ in $(seq $((seconds * 10))); do
+    ids=$(windows_named "$name")
+    if [[ $(printf '%s' "$ids" | grep -c .) -eq 1 ]]; then
+      echo "$ids"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+wait_until_gone() {
+  local name=$1 seconds=$2
+  for _ in $(seq $((seconds * 10))); do
+    [[ $(window_count "$name") -eq 0 ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# "WIDTHxHEIGHT at X,Y" of window $1 on the screen. With Wine drawing the frame itself
+# (the prefix's Decorated=N) the X window is the whole outer window.
+geometry() {
+  xwininfo -id "$1" | awk '
+    /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
+    /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
+    END { printf "%sx%s at %s,%s\n", w, h, x, y }'
+}
+
+# Waits up to 5 s for window $1 to reach geometry $2 (the window manager may still move it),
+# then checks it.
+check_geometry() {
+  local window=$1 expected=$2 name=$3 actual
+  for _ in $(seq 50); do
+    actual=$(geometry "$window")
+    [[ "$actual" == "$expected" ]] && break
+    sleep 0.1
+  done
+  if [[ "$actual" == "$expected" ]]; then
+    pass "$name outer geometry is $expected"
+  else
+    fail "$name outer geometry is $actual, expected $expected"
+  fi
+}
+
+# Wine's default window metrics: a 4-pixel sizing frame, a 19-pixel caption. Client points
+# are turned into screen points from the window's measured position with them.
+frame=4
+caption=19
+
+# Screen point of client point ($2,$3) of window $1.
+client_to_screen() {
+  local x y
+  read -r x y < <(xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $NF }
+                                           /Absolute upper-left Y:/ { y = $NF }
+                                           END { print x, y }')
+  echo "$((x + frame + $2)) $((y + frame + caption + $3))"
+}
+
+# Clicks the middle of the client rectangle ($2,$3 size $4x$5) of window $1.
+click_client() {
+  local sx sy
+  read -r sx sy < <(client_to_screen "$1" $(($2 + $4 / 2)) $(($3 + $5 / 2)))
+  xdotool mousemove "$sx" "$sy" click 1
+}
+
+# The frame's close box, which Wine draws at the right end of the caption.
+click_close_box() {
+  local x y w
+  read -r w x y < <(xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $NF }
+                                            /Absolute upper-left Y:/ { y = $NF }
+                                            /^ *Width:/ { w = $NF } END { print w, x, y }')
+  xdotool mousemove $((x + w - frame - 10)) $((y + frame + caption / 2)) click 1
+}
+
+# Saves the screen as $1 and the client rectangle ($3,$4 size $5x$6) of window $2 as $7.
+screenshot() {
+  local file=$1 window=$2 sx sy
+  import -window root "$file"
+  read -r sx sy < <(client_to_screen "$window" "$3" "$4")
+  convert "$file" -crop "$5x$6+$sx+$sy" +repage "$7"
+}
+
+# Number of pixels that differ between two images of the same size.
+differing_pixels() { compare -metric AE "$1" "$2" null: 2>&1 | awk '{ print int($1) }'; }
+
+# Presses key $2 in window $1, made the active one first.
+press() {
+  timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null
+  xdotool key --clearmodifiers "$2"
+}
+
+# Ends what a run left running: the program, if a check gave up on it, and the prefix's
+# Wine server.
+stop_program() {
+  if [[ -n "$program_pid" ]] && kill -0 "$program_pid" 2>/dev/null; then
+    kill "$program_pid" 2>/dev/null
+    wait "$program_pid" 2>/dev/null
+  fi
+  program_pid=""
+  [[ -n "${prefixes[*]}" ]] && WINEPREFIX="${prefixes[-1]}" wineserver -k 2>/dev/null
+  return 0
+}
+
+# The program's windows, in client coordinates (forms/Unit1.form, forms/Unit2.form).
+form1_button=(112 40 105 41)
+form2_button=(336 112 65 25)
+form2_label=(86 22 164 17)  # Label1 (88,24 160x13) and a margin for glyphs reaching out
+
+settle() { sleep 0.7; }  # for a repaint or a click that should not do anything
+
+# --- one run -----------------------------------------------------------------------------
+
+# run LANGUAGE [ARGUMENT...]: the whole scenario with the program started with LANG=LANGUAGE
+# and the arguments.
+run() {
+  local language=$1
+  shift
+  local shots="$work/e2e-artifacts/$language"
+  local prefix="$work/e2e-wine-prefix/$language"
+  echo "--- LANG=$language${*:+, arguments: $*}"
+  rm -rf "$shots" "$prefix"
+  mkdir -p "$shots"
+  if ! locale -a | grep -qix "${language%%.*}.utf8"; then
+    abort_run "$language: the locale is not installed (bash scripts/setup.sh win32 makes it)"
+    return
+  fi
+  prefixes+=("$prefix")
+  if ! bash "$prefix_script" "$prefix" >"$shots/prefix.log" 2>&1; then
+    abort_run "$language: making the Wine prefix failed (see $shots/prefix.log)"
+    return
+  fi
+
+  LANG=$language WINEPREFIX=$prefix WINEDEBUG=-all wine "$program" "$@" \
+    >"$shots/program.log" 2>&1 </dev/null &
+  program_pid=$!
+
+  local form1 form2
+  form1=$(wait_for_window Form1 60) || { abort_run "$language: Form1 did not appear"; return; }
+  pass "$language: Form1 appears"
+  check_geometry "$form1" "336x215 at 280,436" "$language: Form1"
+  settle
+  import -window root "$shots/form1.png"
+
+  # Opening Form2 with the mouse.
+  click_client "$form1" "${form1_button[@]}"
+  form2=$(wait_for_window Form2 15) || { abort_run "$language: Form1's Button1 did not open Form2"; return; }
+  pass "$language: a click on Form1's Button1 opens Form2"
+  check_geometry "$form2" "466x169 at 478,146" "$language: Form2"
+  settle
+  screenshot "$shots/form2-first.png" "$form2" "${form2_label[@]}" "$shots/label-first.png"
+
+  # Form1 takes no input while Form2 is open.
+  click_client "$form1" "${form1_button[@]}"
+  settle
+  if [[ $(window_count Form2) -eq 1 ]]; then
+    pass "$language: a click on Form1 while Form2 is open does nothing"
+  else
+    fail "$language: a click on Form1 while Form2 is open made $(window_count Form2) Form2 windows"
+  fi
+
+  # The caption change.
+  click_client "$form2" "${form2_button[@]}"
+  settle
+  screenshot "$shots/form2-changed.png" "$form2" "${form2_label[@]}" "$shots/label-changed.png"
+  local changed
+  changed=$(differing_pixels "$shots/label-first.png" "$shots/label-changed.png")
+  if [[ "$changed" -gt 0 ]]; then
+    pass "$language: Form2's Button1 changes the label ($changed pixels differ)"
+  else
+    fail "$language: Form2's Button1 left the label's pixels as they were"
+  fi
+
+  # Closing Form2 from the keyboard (Alt+F4), then no Form2 may come back by itself: the
+  # click on Form1 above must not have been kept for later.
+  press "$form2" alt+F4
+  if wait_until_gone Form2 10; then
+    pass "$language: Alt+F4 closes Form2"
+  else
+    abort_run "$language: Form2 is still open after Alt+F4"
+    return
+  fi
+  settle
+  if [[ $(window_count Form2) -eq 0 && $(window_count Form1) -eq 1 ]]; then
+    pass "$language: after Form2 closes only Form1 is open"
+  else
+    fail "$language: after Form2 closed, $(window_count Form1) Form1 and $(window_count Form2) Form2 windows are open"
+  fi
+
+  # A new Form2 shows the first caption again; Enter on its focused button clicks it.
+  click_client "$form1" "${form1_button[@]}"
+  form2=$(wait_for_window Form2 15) || { abort_run "$language: Form2 did not open a second time"; return; }
+  settle
+  screenshot "$shots/form2-again.png" "$form2" "${form2_label[@]}" "$shots/label-again.png"
+  local again
+  again=$(differing_pixels "$shots/label-first.png" "$shots/label-again.png")
+  if [[ "$again" -eq 0 ]]; then
+    pass "$language: reopened Form2 shows the first caption again"
+  else
+    fail "$language: reopened Form2's label differs from the first one in $again pixels"
+  fi
+  press "$form2" Return
+  settle
+  screenshot "$shots/form2-enter.png" "$form2" "${form2_label[@]}" "$shots/label-enter.png"
+  local entered
+  entered=$(differing_pixels "$shots/label-changed.png" "$shots/label-enter.png")
+  if [[ "$entered" -eq 0 ]]; then
+    pass "$language: Enter on Form2's focused Button1 changes the label as the click did"
+  else
+    fail "$language: after Enter on Form2's Button1 the label differs from the clicked one in $entered pixels"
+  fi
+
+  # Closing Form2 with the frame's close box.
+  click_close_box "$form2"
+  if wait_until_gone Form2 10; then
+    pass "$language: the close box closes Form2"
+  else
+    abort_run "$language: Form2 is still open after a click on its close box"
+    return
+  fi
+
+  # Space and Enter on Form1's focused Button1 each open one Form2: a second click would
+  # open another as soon as the first is closed.
+  local key
+  for key in space Return; do
+    press "$form1" "$key"
+    form2=$(wait_for_window Form2 15) || { fail "$language: $key on Form1's Button1 did not open Form2"; continue; }
+    press "$form2" alt+F4
+    wait_until_gone Form2 10
+    settle
+    if [[ $(window_count Form2) -eq 0 ]]; then
+      pass "$language: $key on Form1's Button1 opens Form2 once"
+    else
+      fail "$language: $key on Form1's Button1 opened Form2 more than once"
+      windows_named Form2 | while read -r extra; do press "$extra" alt+F4; done
+      wait_until_gone Form2 10
+    fi
+  done
+
+  # Closing the main window ends the program, with exit code 0.
+  press "$form1" alt+F4
+  local status="" waited
+  for waited in $(seq 150); do
+    if ! kill -0 "$program_pid" 2>/dev/null; then
+      wait "$program_pid"
+      status=$?
+      break
+    fi
+    sleep 0.1
+  done
+  if [[ "$status" == 0 ]]; then
+    pass "$language: closing Form1 ends the program with exit code 0"
+  elif [[ -z "$status" ]]; then
+    fail "$language: the program still runs $((waited / 10)) s after Form1 was closed"
+  else
+    fail "$language: the program ended with exit code $status"
+  fi
+}
+
+run zh_TW.UTF-8
+stop_program
+# Arguments are the program's business, and it has none: they must change nothing.
+run en_US.UTF-8 --help -x "two words" /?
+stop_program
+
+echo "screenshots in $work/e2e-artifacts"
+if [[ $failures -gt 0 ]]; then
+  echo "FAIL: $failures check(s) failed"
+  exit 1
+fi
+echo "PASS: all checks"
