@@ -1,9 +1,9 @@
 // Reading, writing and loading form descriptions, at the size of the program's own and of
 // a window with many components.
-#include <benchmark/benchmark.h>
-
 #include <fstream>
 #include <sstream>
+
+#include <benchmark/benchmark.h>
 
 #include "platform/classes/form_loader.h"
 #include "platform/classes/form_stream_reader.h"

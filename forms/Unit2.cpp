@@ -12,7 +12,10 @@ static_assert(sizeof label_test_text == 11);
 
 TForm2::TForm2(TComponent* Owner) : TForm(Owner) {}
 
-void TForm2::Button1Click(TObject* /*Sender*/) { SetLabelTestCaption(this); }
+void TForm2::Button1Click(TObject* /*Sender*/)
+{
+    SetLabelTestCaption(this);
+}
 
 void SetLabelTestCaption(TForm2* form)
 {

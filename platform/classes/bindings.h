@@ -33,13 +33,16 @@
 // Published handlers (void Name(TObject* Sender)), bound to events by method name.
 #define BIND_HANDLERS(...) BINDINGS_FOR_EACH(BINDINGS_HANDLER, __VA_ARGS__)
 
-#define BINDABLE_CLASS(Class, Parent, ...)                                                  \
-public:                                                                                     \
-    static const ::platform::ClassInfo& StaticClass()                                       \
-    {                                                                                       \
-        using Self = Class;                                                                 \
-        static const ::platform::ClassInfo info =                                           \
+#define BINDABLE_CLASS(Class, Parent, ...)                                                      \
+public:                                                                                         \
+    static const ::platform::ClassInfo& StaticClass()                                           \
+    {                                                                                           \
+        using Self = Class;                                                                     \
+        static const ::platform::ClassInfo info =                                               \
             ::platform::ClassBuilder<Self>(#Class, &Parent::StaticClass()) __VA_ARGS__.build(); \
-        return info;                                                                        \
-    }                                                                                       \
-    const ::platform::ClassInfo& ClassType() const override { return StaticClass(); }
+        return info;                                                                            \
+    }                                                                                           \
+    const ::platform::ClassInfo& ClassType() const override                                     \
+    {                                                                                           \
+        return StaticClass();                                                                   \
+    }

@@ -32,8 +32,7 @@ public:
     }
 
     // Lets a description create T by name, owned by the component it loads into.
-    ClassBuilder& creatable()
-        requires std::derived_from<T, TComponent>
+    ClassBuilder& creatable() requires std::derived_from<T, TComponent>
     {
         factory_ = [](TComponent* owner) -> TComponent* { return new T(owner); };
         return *this;
@@ -43,8 +42,7 @@ public:
     template <class V, class C>
     ClassBuilder& integer(std::string name, V (C::*getter)() const, void (C::*setter)(V),
                           std::optional<std::int64_t> default_value = std::nullopt,
-                          const IdentTable* idents = nullptr)
-        requires std::derived_from<T, C>
+                          const IdentTable* idents = nullptr) requires std::derived_from<T, C>
     {
         PropertyInfo& p = add(std::move(name), PropertyKind::Integer);
         p.min_value = static_cast<std::int64_t>(std::numeric_limits<V>::min());
@@ -61,9 +59,9 @@ public:
     }
 
     template <class C>
-    ClassBuilder& boolean(std::string name, bool (C::*getter)() const, void (C::*setter)(bool),
-                          std::optional<bool> default_value = std::nullopt)
-        requires std::derived_from<T, C>
+    ClassBuilder& boolean(
+        std::string name, bool (C::*getter)() const, void (C::*setter)(bool),
+        std::optional<bool> default_value = std::nullopt) requires std::derived_from<T, C>
     {
         PropertyInfo& p = add(std::move(name), PropertyKind::Boolean);
         if (default_value) {
@@ -76,8 +74,7 @@ public:
 
     template <class C>
     ClassBuilder& string(std::string name, AnsiString (C::*getter)() const,
-                         void (C::*setter)(const AnsiString&))
-        requires std::derived_from<T, C>
+                         void (C::*setter)(const AnsiString&)) requires std::derived_from<T, C>
     {
         PropertyInfo& p = add(std::move(name), PropertyKind::String);
         p.get_string = [getter](const TObject& o) { return (self(o).*getter)(); };
@@ -87,10 +84,10 @@ public:
 
     // Element n of `elements` is bit n of the value.
     template <class C>
-    ClassBuilder& set(std::string name, std::vector<std::string> elements,
-                      std::uint32_t (C::*getter)() const, void (C::*setter)(std::uint32_t),
-                      std::optional<std::uint32_t> default_value = std::nullopt)
-        requires std::derived_from<T, C>
+    ClassBuilder& set(
+        std::string name, std::vector<std::string> elements, std::uint32_t (C::*getter)() const,
+        void (C::*setter)(std::uint32_t),
+        std::optional<std::uint32_t> default_value = std::nullopt) requires std::derived_from<T, C>
     {
         PropertyInfo& p = add(std::move(name), PropertyKind::Set);
         p.set_elements = std::move(elements);
@@ -105,8 +102,8 @@ public:
     // A property whose value is an object with published properties of its own
     // (Font.Height); the holder keeps owning it.
     template <class P, class C>
-    ClassBuilder& object(std::string name, P* (C::*getter)() const)
-        requires std::derived_from<P, TPersistent> && std::derived_from<T, C>
+    ClassBuilder& object(std::string name, P* (C::*getter)() const) requires
+        std::derived_from<P, TPersistent> && std::derived_from<T, C>
     {
         PropertyInfo& p = add(std::move(name), PropertyKind::Object);
         p.get_object = [getter](const TObject& o) -> TPersistent* { return (self(o).*getter)(); };
@@ -115,8 +112,7 @@ public:
 
     template <class C>
     ClassBuilder& event(std::string name, Event (C::*getter)() const,
-                        void (C::*setter)(const Event&))
-        requires std::derived_from<T, C>
+                        void (C::*setter)(const Event&)) requires std::derived_from<T, C>
     {
         PropertyInfo& p = add(std::move(name), PropertyKind::Event);
         p.get_event = [getter](const TObject& o) { return (self(o).*getter)(); };
@@ -126,16 +122,14 @@ public:
 
     // Overrides when the property last declared is written: only while `stored` says so.
     template <class C>
-    ClassBuilder& stored_when(bool (C::*stored)() const)
-        requires std::derived_from<T, C>
+    ClassBuilder& stored_when(bool (C::*stored)() const) requires std::derived_from<T, C>
     {
         properties_.back().stored = [stored](const TObject& o) { return (self(o).*stored)(); };
         return *this;
     }
 
     template <class F>
-    ClassBuilder& field(std::string name, F* T::*member)
-        requires std::derived_from<F, TComponent>
+    ClassBuilder& field(std::string name, F* T::*member) requires std::derived_from<F, TComponent>
     {
         fields_.push_back(FieldInfo{
             std::move(name),

@@ -9,8 +9,8 @@ namespace platform {
 bool same_identifier(std::string_view a, std::string_view b)
 {
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 void Event::operator()(TObject* sender) const
@@ -82,17 +82,20 @@ const Entry* find_named(const ClassInfo* c, std::string_view name,
 
 const PropertyInfo* ClassInfo::find_property(std::string_view name) const
 {
-    return find_named<PropertyInfo>(this, name, [](const ClassInfo& c) -> auto& { return c.properties_; });
+    return find_named<PropertyInfo>(
+        this, name, [](const ClassInfo& c) -> auto& { return c.properties_; });
 }
 
 const FieldInfo* ClassInfo::find_field(std::string_view name) const
 {
-    return find_named<FieldInfo>(this, name, [](const ClassInfo& c) -> auto& { return c.fields_; });
+    return find_named<FieldInfo>(
+        this, name, [](const ClassInfo& c) -> auto& { return c.fields_; });
 }
 
 const MethodInfo* ClassInfo::find_method(std::string_view name) const
 {
-    return find_named<MethodInfo>(this, name, [](const ClassInfo& c) -> auto& { return c.methods_; });
+    return find_named<MethodInfo>(
+        this, name, [](const ClassInfo& c) -> auto& { return c.methods_; });
 }
 
 const MethodInfo* ClassInfo::find_method(const MethodInfo* method) const
@@ -113,9 +116,9 @@ std::vector<const PropertyInfo*> ClassInfo::all_properties() const
     for (const ClassInfo* c = this; c; c = c->parent_) {
         std::vector<const PropertyInfo*> own;
         for (const PropertyInfo& p : c->properties_) {
-            bool republished = std::any_of(result.begin(), result.end(), [&](const PropertyInfo* q) {
-                return same_identifier(q->name, p.name);
-            });
+            bool republished = std::any_of(
+                result.begin(), result.end(),
+                [&](const PropertyInfo* q) { return same_identifier(q->name, p.name); });
             if (!republished) {
                 own.push_back(&p);
             }

@@ -32,14 +32,15 @@ TComponent::~TComponent()
 
 bool TComponent::is_valid_name(std::string_view name)
 {
-    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    auto letter = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    };
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
     if (name.empty()) {
         return true;
     }
-    return letter(name[0]) && std::all_of(name.begin() + 1, name.end(), [&](char c) {
-               return letter(c) || digit(c);
-           });
+    return letter(name[0]) &&
+           std::all_of(name.begin() + 1, name.end(), [&](char c) { return letter(c) || digit(c); });
 }
 
 void TComponent::SetName(const std::string& name)
@@ -61,8 +62,8 @@ TComponent* TComponent::Components(int index) const
 {
     if (index < 0 || index >= ComponentCount()) {
         throw ComponentError(AnsiString("component index " + std::to_string(index) +
-                                        " out of range (count " +
-                                        std::to_string(ComponentCount()) + ")"));
+                                        " out of range (count " + std::to_string(ComponentCount()) +
+                                        ")"));
     }
     return components_[static_cast<std::size_t>(index)];
 }

@@ -107,10 +107,10 @@ public:
     void load(const Node& tree)
     {
         if (!same_identifier(tree.class_name, root_.ClassName())) {
-            throw FormError(Kind::RootClassMismatch, tree.location,
-                            "description is for class " + tree.class_name + ", not " +
-                                root_.ClassName(),
-                            tree.name);
+            throw FormError(
+                Kind::RootClassMismatch, tree.location,
+                "description is for class " + tree.class_name + ", not " + root_.ClassName(),
+                tree.name);
         }
         try {
             name_root(tree);
@@ -153,10 +153,10 @@ private:
     {
         const ClassInfo* info = classes_.find(node.class_name);
         if (!info) {
-            throw FormError(Kind::UnknownClass, node.location,
-                            "unknown class '" + node.class_name + "' of component '" +
-                                node.name + "'",
-                            node.name);
+            throw FormError(
+                Kind::UnknownClass, node.location,
+                "unknown class '" + node.class_name + "' of component '" + node.name + "'",
+                node.name);
         }
         if (!info->factory()) {
             throw FormError(Kind::NotAComponent, node.location,
@@ -231,8 +231,8 @@ private:
     FormError unknown_property(const Node& node, const Property& property, TObject& component)
     {
         return FormError(Kind::UnknownProperty, property.location,
-                         "unknown property '" + property.name + "' on '" + node.name +
-                             "' (class " + component.ClassName() + ")",
+                         "unknown property '" + property.name + "' on '" + node.name + "' (class " +
+                             component.ClassName() + ")",
                          node.name, property.name);
     }
 
@@ -240,8 +240,7 @@ private:
     {
         return FormError(Kind::WrongValueType, property.value.location,
                          "property '" + property.name + "' of '" + node.name + "' expects " +
-                             expected_name(info.kind) + ", found " +
-                             kind_name(property.value.type),
+                             expected_name(info.kind) + ", found " + kind_name(property.value.type),
                          node.name, property.name);
     }
 
@@ -269,8 +268,7 @@ private:
         throw wrong_type(node, property, info);
     }
 
-    std::int64_t integer_value(const PropertyInfo& info, const Node& node,
-                               const Property& property)
+    std::int64_t integer_value(const PropertyInfo& info, const Node& node, const Property& property)
     {
         const Value& value = property.value;
         std::int64_t number = 0;
@@ -290,8 +288,8 @@ private:
         }
         if (number < info.min_value || number > info.max_value) {
             throw FormError(Kind::ValueOutOfRange, value.location,
-                            "value " + std::to_string(number) + " of property '" +
-                                property.name + "' of '" + node.name + "' is out of range " +
+                            "value " + std::to_string(number) + " of property '" + property.name +
+                                "' of '" + node.name + "' is out of range " +
                                 std::to_string(info.min_value) + ".." +
                                 std::to_string(info.max_value),
                             node.name, property.name);
@@ -323,12 +321,13 @@ private:
         }
         std::uint32_t bits = 0;
         for (const std::string& element : value.elements) {
-            auto it = std::find_if(info.set_elements.begin(), info.set_elements.end(),
-                                   [&](const std::string& e) { return same_identifier(e, element); });
+            auto it =
+                std::find_if(info.set_elements.begin(), info.set_elements.end(),
+                             [&](const std::string& e) { return same_identifier(e, element); });
             if (it == info.set_elements.end()) {
                 throw FormError(Kind::UnknownIdentifier, value.location,
-                                "unknown element '" + element + "' in property '" +
-                                    property.name + "' of '" + node.name + "'",
+                                "unknown element '" + element + "' in property '" + property.name +
+                                    "' of '" + node.name + "'",
                                 node.name, property.name);
             }
             bits |= 1u << (it - info.set_elements.begin());
@@ -349,8 +348,7 @@ private:
         if (!method) {
             throw FormError(Kind::UnknownHandler, value.location,
                             "handler '" + value.bytes + "' for '" + property.name + "' of '" +
-                                node.name + "' is not a published method of " +
-                                root_.ClassName(),
+                                node.name + "' is not a published method of " + root_.ClassName(),
                             node.name, property.name);
         }
         return Event{&root_, method};
@@ -362,8 +360,8 @@ private:
             TComponent* component = root_.FindComponent(field->name);
             if (!component) {
                 throw FormError(Kind::FieldNotFound, tree.location,
-                                "published field '" + field->name + "' of " +
-                                    root_.ClassName() + " has no component in the description",
+                                "published field '" + field->name + "' of " + root_.ClassName() +
+                                    " has no component in the description",
                                 tree.name);
             }
             const ClassInfo& wanted = field->field_class();
@@ -371,10 +369,9 @@ private:
                 auto first = names_.find(folded(component->Name()));
                 throw FormError(Kind::FieldWrongClass,
                                 first != names_.end() ? first->second : tree.location,
-                                "published field '" + field->name + "' of " +
-                                    root_.ClassName() + " is a " + wanted.name() +
-                                    ", but component '" + component->Name() + "' is a " +
-                                    component->ClassName(),
+                                "published field '" + field->name + "' of " + root_.ClassName() +
+                                    " is a " + wanted.name() + ", but component '" +
+                                    component->Name() + "' is a " + component->ClassName(),
                                 component->Name());
             }
             field->assign(root_, component);

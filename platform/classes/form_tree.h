@@ -85,8 +85,8 @@ struct CollectionItem {
 struct Node {
     std::string class_name;
     std::string name;
-    bool inherited = false;  // "inherited" instead of "object" in the text form
-    bool is_inline = false;  // "inline" instead of "object"
+    bool inherited = false;                      // "inherited" instead of "object" in the text form
+    bool is_inline = false;                      // "inline" instead of "object"
     std::optional<std::int64_t> child_position;  // "[n]" after the class name
     std::vector<Property> properties;
     std::vector<Node> children;

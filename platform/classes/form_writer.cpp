@@ -156,6 +156,9 @@ private:
 
 }  // namespace
 
-Node write_component(const TComponent& root) { return Writer(root).write(); }
+Node write_component(const TComponent& root)
+{
+    return Writer(root).write();
+}
 
 }  // namespace platform

@@ -18,21 +18,31 @@ namespace platform {
 namespace {
 
 // A name as the resource functions take it: "#N" becomes the integer id N, anything else
-// the UTF-16 string (which Windows compares ignoring case).
+// the UTF-16 string (which Windows compares ignoring case). The system would read any
+// string that starts with '#' as a number, as far as it has digits ("#07" and "#7a" as 7),
+// so only N written as the linked-in table stores it (decimal, 1 to 65535, no leading zero)
+// names a numbered resource, and every other '#' name names none.
 class ResourceName {
 public:
     explicit ResourceName(std::string_view name)
     {
-        if (name.size() > 1 && name.size() <= 6 && name.front() == '#' &&
-            name.find_first_not_of("0123456789", 1) == std::string_view::npos) {
-            unsigned long value = std::stoul(std::string(name.substr(1)));
-            if (value >= 1 && value <= 0xFFFF) {
-                id_ = static_cast<WORD>(value);
-                return;
-            }
+        if (name.empty() || name.front() != '#') {
+            text_ = utf8_to_utf16(name);
+            return;
         }
-        text_ = utf8_to_utf16(name);
+        const std::string_view digits = name.substr(1);
+        if (digits.empty() || digits.size() > 5 || digits.front() == '0' ||
+            digits.find_first_not_of("0123456789") != std::string_view::npos) {
+            return;
+        }
+        const unsigned long value = std::stoul(std::string(digits));
+        if (value <= 0xFFFF) {
+            id_ = static_cast<WORD>(value);
+        }
     }
+
+    // False for a '#' name that is no number, which no resource has.
+    bool exists() const { return id_ != 0 || !text_.empty(); }
 
     LPCWSTR get() const
     {
@@ -60,6 +70,9 @@ ResourceData find_resource(ResourceType type, std::string_view name)
     HMODULE module = GetModuleHandleW(nullptr);
     LPCWSTR kind = MAKEINTRESOURCEW(static_cast<WORD>(type));
     const ResourceName id(name);
+    if (!id.exists()) {
+        throw ResourceNotFoundError(type, name);
+    }
 
     // FindResourceW picks a language by the thread's preferences; asking for the lowest
     // explicitly makes the choice the same as in the Linux table.

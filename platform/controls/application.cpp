@@ -38,7 +38,10 @@ TApplication::~TApplication()
     Application = nullptr;
 }
 
-void TApplication::Initialize() { use_program_icon(); }
+void TApplication::Initialize()
+{
+    use_program_icon();
+}
 
 namespace {
 
@@ -146,7 +149,10 @@ void TApplication::dispatch(const std::function<void()>& handler) noexcept
     }
 }
 
-void TApplication::form_created(TForm* form) { forms_.push_back(form); }
+void TApplication::form_created(TForm* form)
+{
+    forms_.push_back(form);
+}
 
 void TApplication::form_destroyed(TForm* form)
 {

@@ -62,7 +62,8 @@ public:
 
     // Replaces how ShowException shows a message; an empty function restores the message
     // box. For tests and embedding.
-    using ExceptionPresenter = std::function<void(const AnsiString& title, const AnsiString& message)>;
+    using ExceptionPresenter =
+        std::function<void(const AnsiString& title, const AnsiString& message)>;
     void SetExceptionPresenter(ExceptionPresenter presenter) { presenter_ = std::move(presenter); }
 
     AnsiString Title() const { return title_; }

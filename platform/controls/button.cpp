@@ -28,7 +28,10 @@ const ClassInfo& TButton::StaticClass()
     return info;
 }
 
-TButton::TButton(TComponent* owner) : TWinControl(owner) { SetTabStop(true); }
+TButton::TButton(TComponent* owner) : TWinControl(owner)
+{
+    SetTabStop(true);
+}
 
 void TButton::Click()
 {

@@ -29,10 +29,22 @@ TControl::~TControl()
     destroy_native();
 }
 
-void TControl::SetLeft(int left) { SetBounds(left, top_, width_, height_); }
-void TControl::SetTop(int top) { SetBounds(left_, top, width_, height_); }
-void TControl::SetWidth(int width) { SetBounds(left_, top_, width, height_); }
-void TControl::SetHeight(int height) { SetBounds(left_, top_, width_, height); }
+void TControl::SetLeft(int left)
+{
+    SetBounds(left, top_, width_, height_);
+}
+void TControl::SetTop(int top)
+{
+    SetBounds(left_, top, width_, height_);
+}
+void TControl::SetWidth(int width)
+{
+    SetBounds(left_, top_, width, height_);
+}
+void TControl::SetHeight(int height)
+{
+    SetBounds(left_, top_, width_, height);
+}
 
 void TControl::SetBounds(int left, int top, int width, int height)
 {
@@ -134,9 +146,15 @@ void TControl::SetParentComponent(TComponent* parent)
     }
 }
 
-TComponent* TControl::GetParentComponent() const { return parent_; }
+TComponent* TControl::GetParentComponent() const
+{
+    return parent_;
+}
 
-void TControl::Click() { on_click_(this); }
+void TControl::Click()
+{
+    on_click_(this);
+}
 
 void TControl::native_clicked()
 {
@@ -149,7 +167,10 @@ void TControl::create_native(NativeWindow* parent_native)
     push_state();
 }
 
-void TControl::destroy_native() { native_.reset(); }
+void TControl::destroy_native()
+{
+    native_.reset();
+}
 
 void TControl::push_state()
 {

@@ -119,7 +119,10 @@ void TForm::Show()
     focus_first_control();
 }
 
-void TForm::Hide() { SetVisible(false); }
+void TForm::Hide()
+{
+    SetVisible(false);
+}
 
 void TForm::Close()
 {
@@ -146,7 +149,10 @@ void TForm::SetModalResult(TModalResult result)
     }
 }
 
-void TForm::SetActiveControl(TWinControl* control) { active_control_ = WeakRef<TWinControl>(control); }
+void TForm::SetActiveControl(TWinControl* control)
+{
+    active_control_ = WeakRef<TWinControl>(control);
+}
 
 void TForm::focus_first_control()
 {
@@ -209,9 +215,8 @@ TModalResult TForm::ShowModal()
     modal_ = true;
     try {
         Show();
-        application.native().run_until([&] {
-            return !self || self->modal_result_ != mrNone || application.loops_must_end();
-        });
+        application.native().run_until(
+            [&] { return !self || self->modal_result_ != mrNone || application.loops_must_end(); });
     } catch (...) {
         if (self) {
             modal_ = false;

@@ -10,9 +10,18 @@ namespace platform {
 // system's colour index) that follows the desktop's scheme.
 using TColor = std::int32_t;
 
-inline constexpr TColor system_color(int index) { return static_cast<TColor>(0x80000000u | index); }
-inline constexpr bool is_system_color(TColor color) { return (color & 0x80000000u) != 0; }
-inline constexpr int system_color_index(TColor color) { return color & 0xFF; }
+inline constexpr TColor system_color(int index)
+{
+    return static_cast<TColor>(0x80000000u | index);
+}
+inline constexpr bool is_system_color(TColor color)
+{
+    return (color & 0x80000000u) != 0;
+}
+inline constexpr int system_color_index(TColor color)
+{
+    return color & 0xFF;
+}
 
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clWhite = 0xFFFFFF;
@@ -28,7 +37,12 @@ inline constexpr TFontCharset DEFAULT_CHARSET = 1;
 inline constexpr TFontCharset CHINESEBIG5_CHARSET = 136;
 
 // Bits of a font's style set.
-enum TFontStyle : std::uint32_t { fsBold = 1u << 0, fsItalic = 1u << 1, fsUnderline = 1u << 2, fsStrikeOut = 1u << 3 };
+enum TFontStyle : std::uint32_t {
+    fsBold = 1u << 0,
+    fsItalic = 1u << 1,
+    fsUnderline = 1u << 2,
+    fsStrikeOut = 1u << 3
+};
 
 // The names a description may use for colours and character sets.
 const IdentTable& color_idents();

@@ -41,7 +41,10 @@ void TLabel::push_state()
     fit_to_text();
 }
 
-void TLabel::text_changed() { fit_to_text(); }
+void TLabel::text_changed()
+{
+    fit_to_text();
+}
 
 void TLabel::font_changed()
 {

@@ -62,8 +62,8 @@ void TWinControl::SetTabOrder(int order)
     // Reorder among the windowed siblings only; other controls keep their places.
     std::vector<TWinControl*> siblings = parent->windowed_children();
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
-    std::size_t position = std::clamp<std::size_t>(order < 0 ? siblings.size() : order, 0,
-                                                   siblings.size());
+    std::size_t position =
+        std::clamp<std::size_t>(order < 0 ? siblings.size() : order, 0, siblings.size());
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(position), this);
     std::size_t next = 0;
     for (TControl*& control : parent->controls_) {
@@ -95,13 +95,16 @@ bool TWinControl::CanFocus() const
 void TWinControl::SetFocus()
 {
     if (!CanFocus()) {
-        throw ControlError(AnsiString("cannot focus '" + Name() +
-                                      "': it is not on screen, hidden or disabled"));
+        throw ControlError(
+            AnsiString("cannot focus '" + Name() + "': it is not on screen, hidden or disabled"));
     }
     native()->set_focus();
 }
 
-bool TWinControl::Focused() const { return native() && native()->has_focus(); }
+bool TWinControl::Focused() const
+{
+    return native() && native()->has_focus();
+}
 
 TWinControl* TWinControl::first_focusable() const
 {

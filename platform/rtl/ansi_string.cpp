@@ -19,9 +19,15 @@ AnsiString::AnsiString(std::string bytes, CodePage code_page)
 {
 }
 
-std::string AnsiString::to_utf8() const { return decode_to_utf8(bytes_, code_page_); }
+std::string AnsiString::to_utf8() const
+{
+    return decode_to_utf8(bytes_, code_page_);
+}
 
-std::u16string AnsiString::to_utf16() const { return decode_to_utf16(bytes_, code_page_); }
+std::u16string AnsiString::to_utf16() const
+{
+    return decode_to_utf16(bytes_, code_page_);
+}
 
 AnsiString& AnsiString::operator+=(const AnsiString& other)
 {
@@ -88,8 +94,15 @@ std::u16string utf8_to_utf16(std::string_view text)
     };
     while (i < text.size()) {
         unsigned char lead = static_cast<unsigned char>(text[i]);
-        int extra = lead < 0x80 ? 0 : lead >= 0xC2 && lead < 0xE0 ? 1 : lead >= 0xE0 && lead < 0xF0 ? 2 : lead >= 0xF0 && lead < 0xF5 ? 3 : -1;
-        char32_t c = extra == 0 ? lead : extra == 1 ? lead & 0x1F : extra == 2 ? lead & 0x0F : lead & 0x07;
+        int extra = lead < 0x80                   ? 0
+                    : lead >= 0xC2 && lead < 0xE0 ? 1
+                    : lead >= 0xE0 && lead < 0xF0 ? 2
+                    : lead >= 0xF0 && lead < 0xF5 ? 3
+                                                  : -1;
+        char32_t c = extra == 0   ? lead
+                     : extra == 1 ? lead & 0x1F
+                     : extra == 2 ? lead & 0x0F
+                                  : lead & 0x07;
         bool ok = extra >= 0;
         for (int k = 1; ok && k <= extra; ++k) {
             ok = continuation(i + k);

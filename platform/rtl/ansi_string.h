@@ -42,7 +42,10 @@ public:
     AnsiString& operator+=(const AnsiString& other);
     friend AnsiString operator+(AnsiString left, const AnsiString& right) { return left += right; }
 
-    friend bool operator==(const AnsiString& a, const AnsiString& b) { return a.bytes_ == b.bytes_; }
+    friend bool operator==(const AnsiString& a, const AnsiString& b)
+    {
+        return a.bytes_ == b.bytes_;
+    }
     friend std::strong_ordering operator<=>(const AnsiString& a, const AnsiString& b)
     {
         return a.bytes_ <=> b.bytes_;

@@ -1,19 +1,25 @@
 // Code page conversion on Linux: UTF-8 directly, everything else through iconv.
-#include <errno.h>
-#include <iconv.h>
-
 #include <memory>
 #include <string>
+
+#include <errno.h>
+#include <iconv.h>
 
 #include "platform/rtl/ansi_string.h"
 
 namespace platform {
 
-CodePage default_code_page() { return CP_Utf8; }
+CodePage default_code_page()
+{
+    return CP_Utf8;
+}
 
 namespace {
 
-std::string iconv_name(CodePage code_page) { return "CP" + std::to_string(code_page); }
+std::string iconv_name(CodePage code_page)
+{
+    return "CP" + std::to_string(code_page);
+}
 
 struct IconvCloser {
     void operator()(void* cd) const { iconv_close(static_cast<iconv_t>(cd)); }

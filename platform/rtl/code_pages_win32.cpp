@@ -5,7 +5,10 @@
 
 namespace platform {
 
-CodePage default_code_page() { return static_cast<CodePage>(GetACP()); }
+CodePage default_code_page()
+{
+    return static_cast<CodePage>(GetACP());
+}
 
 namespace {
 
@@ -49,7 +52,8 @@ std::u16string decode_to_utf16(std::string_view bytes, CodePage code_page)
         bool pair = IsDBCSLeadByteEx(code_page, lead) && i + 1 < bytes.size();
         if (pair && decode_one(bytes.data() + i, 2, code_page, out)) {
             i += 2;
-        } else if (!IsDBCSLeadByteEx(code_page, lead) && decode_one(bytes.data() + i, 1, code_page, out)) {
+        } else if (!IsDBCSLeadByteEx(code_page, lead) &&
+                   decode_one(bytes.data() + i, 1, code_page, out)) {
             i += 1;
         } else {
             out += u'\uFFFD';
@@ -68,8 +72,8 @@ std::string encode_from_utf16(std::u16string_view text, CodePage code_page)
         return utf16_to_utf8(text);
     }
     auto wide = reinterpret_cast<const wchar_t*>(text.data());
-    int length = WideCharToMultiByte(code_page, 0, wide, static_cast<int>(text.size()), nullptr,
-                                     0, nullptr, nullptr);
+    int length = WideCharToMultiByte(code_page, 0, wide, static_cast<int>(text.size()), nullptr, 0,
+                                     nullptr, nullptr);
     if (length <= 0) {
         return std::string(text.size(), '?');
     }

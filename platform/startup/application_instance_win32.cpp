@@ -1,9 +1,9 @@
 // On Windows the process enters WinMain directly, so the application object is made during
 // static initialisation, before WinMain, and destroyed after it returns. This file is
 // linked as an object, not from a library, so that the linker keeps it.
-#include <stdlib.h>
-
 #include <string>
+
+#include <stdlib.h>
 
 #include "platform/controls/application.h"
 

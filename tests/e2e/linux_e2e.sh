@@ -366,16 +366,28 @@ wait_program_exit() {  # SECONDS
 }
 
 # Waits for exactly one viewable window named NAME, framed by the window manager, and prints
-# its id.
+# its id; status 1 if there is none in time or the program ends first.
 wait_window() {  # NAME SECONDS
-    local id
-    one_framed() {
+    one_framed_or_ended() {
+        program_gone && return 0
         has_count "$1" 1 || return 1
+        local id
         id=$(windows_named "$1")
         is_viewable "$id" && [[ -n "$(frame_extents "$id")" ]]
     }
-    wait_until "$2" one_framed "$1" || return 1
+    wait_until "$2" one_framed_or_ended "$1" || return 1
+    program_running || return 1
     windows_named "$1"
+}
+
+# Why a window did not come, in $reason: the program's end, or what there is of the window.
+explain_no_window() {  # NAME
+    if program_gone; then
+        wait_program_exit 0 || true
+        reason="the program ended with status $app_status (see its stderr in $artifacts)"
+    else
+        reason="$(count_named "$1") window(s) named $1"
+    fi
 }
 
 # Checks the window's outer rectangle, waiting for it to get there: the program places a
@@ -459,7 +471,8 @@ main_run() {
     local form1 form2 x y w h l r t b
     start_program program
     if ! form1=$(wait_window Form1 15); then
-        fail "Form1 did not appear within 15 s ($(count_named Form1) window(s) named Form1)"
+        explain_no_window Form1
+        fail "Form1 did not appear within 15 s: $reason"
         return 0
     fi
     pass "Form1 appears"
@@ -489,7 +502,8 @@ main_run() {
     fi
     click_client "$form1" $((bx + 3)) $((by + 3))
     if ! form2=$(wait_window Form2 10); then
-        fail "Form2 did not open within 10 s of pressing Form1's button ($(count_named Form2) window(s) named Form2)"
+        explain_no_window Form2
+        fail "Form2 did not open within 10 s of pressing Form1's button: $reason"
         return 0
     fi
     pass "pressing Form1's button opens Form2"
@@ -567,7 +581,8 @@ main_run() {
     local way
     for way in "frame close button" "_NET_CLOSE_WINDOW"; do
         if ! form2=$(open_form2 "$form1"); then
-            fail "before the $way: Form1's button did not open Form2 again ($(count_named Form2) windows)"
+            explain_no_window Form2
+            fail "before the $way: Form1's button did not open Form2 again: $reason"
             return 0
         fi
         pass "Form1's button opens Form2 again"
@@ -601,7 +616,8 @@ main_run() {
         press_alt_f4 "$form2"
         check_closed "Alt+F4 on the last Form2" "$form1"
     else
-        fail "Form1's button did not open Form2 the last time"
+        explain_no_window Form2
+        fail "Form1's button did not open Form2 the last time: $reason"
     fi
 
     press_alt_f4 "$form1"
@@ -618,7 +634,8 @@ arguments_run() {
     local args=(-platform offscreen -style fusion -geometry 10x10+0+0 -reverse --foo) form1 x y w h
     start_program program-with-arguments "${args[@]}"
     if ! form1=$(wait_window Form1 15); then
-        fail "with arguments '${args[*]}': Form1 did not appear on the X display within 15 s"
+        explain_no_window Form1
+        fail "with arguments '${args[*]}': Form1 did not appear on the X display within 15 s: $reason"
         return 0
     fi
     pass "with arguments '${args[*]}': Form1 appears on the X display"

@@ -21,8 +21,9 @@ TEST_F(FormLoading, BadDescriptionsThrowFromTheConstructorAndLeaveNothing)
     } catch (const FormError& e) {
         EXPECT_EQ(e.kind(), FormError::Kind::LengthPastEnd);
         EXPECT_EQ(e.location(), Location(StreamLocation{"resource TBROKENFORM", 0x24}));
-        EXPECT_STREQ(e.what(),
-                     "resource TBROKENFORM: offset 0x24: string length 20 exceeds the 5 bytes left");
+        EXPECT_STREQ(
+            e.what(),
+            "resource TBROKENFORM: offset 0x24: string length 20 exceeds the 5 bytes left");
     }
     try {
         new TUnboundForm(Application);

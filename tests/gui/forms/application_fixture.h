@@ -2,12 +2,12 @@
 
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/backend/qt/qt_native_window.h"
 #include "platform/controls/application.h"

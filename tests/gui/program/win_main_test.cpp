@@ -1,8 +1,9 @@
 // The program's entry routine against the real windows: how the run ends and what it shows
 // when something escapes.
+#include "platform/startup/win_main.h"
+
 #include "../forms/application_fixture.h"
 #include "forms/Unit1.h"
-#include "platform/startup/win_main.h"
 
 using namespace platform;
 

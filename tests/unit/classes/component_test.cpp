@@ -1,9 +1,9 @@
 #include "platform/classes/component.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 using namespace platform;
 
@@ -83,7 +83,8 @@ TEST(Component, RejectsInvalidAndDuplicateNames)
             b->SetName(bad);
             FAIL() << "accepted";
         } catch (const ComponentError& e) {
-            EXPECT_EQ(std::string(e.what()), "'" + std::string(bad) + "' is not a valid component name");
+            EXPECT_EQ(std::string(e.what()),
+                      "'" + std::string(bad) + "' is not a valid component name");
         }
     }
     try {

@@ -188,8 +188,8 @@ TEST(FormLoader, ChecksPublishedFieldsAndTheRootClass)
         const char* message;
     };
     const Case cases[] = {
-        {"field without component",
-         "object P: TPanelRoot\n  object Widget1: TWidget\n  end\nend\n", K::FieldNotFound,
+        {"field without component", "object P: TPanelRoot\n  object Widget1: TWidget\n  end\nend\n",
+         K::FieldNotFound,
          "f.form:1:1: published field 'Gadget1' of TPanelRoot has no component in the "
          "description"},
         {"field of another class",
@@ -228,7 +228,8 @@ TEST(FormLoader, RejectsComponentNamesThatAreNotIdentifiers)
         FAIL() << "loaded";
     } catch (const FormError& e) {
         EXPECT_EQ(e.kind(), FormError::Kind::InvalidComponentName);
-        EXPECT_STREQ(e.what(), "resource TEST: offset 0x2a: '9lives' is not a valid component name");
+        EXPECT_STREQ(e.what(),
+                     "resource TEST: offset 0x2a: '9lives' is not a valid component name");
     }
     EXPECT_EQ(root.ComponentCount(), 0);
 }

@@ -67,7 +67,10 @@ TEST(AnsiString, InvalidBytesBecomeReplacementCharactersWithoutThrowing)
         {"big5 lead byte at the end", "a\xBC", CP_Big5, u"a\uFFFD"},
         {"big5 lead byte before a byte that cannot trail", "\xBC \xBC\xD0", CP_Big5,
          u"\uFFFD \u6A19"},
-        {"utf-8 stray continuation", "a\x80" "b", CP_Utf8, u"a\uFFFDb"},
+        {"utf-8 stray continuation",
+         "a\x80"
+         "b",
+         CP_Utf8, u"a\uFFFDb"},
         {"utf-8 truncated sequence", "\xE6\xA8", CP_Utf8, u"\uFFFD"},
         {"utf-8 overlong", "\xC0\xAF", CP_Utf8, u"\uFFFD\uFFFD"},
         {"utf-8 surrogate", "\xED\xA0\x80", CP_Utf8, u"\uFFFD"},
