@@ -14,8 +14,8 @@ for group in "${@:-linux}"; do
   case "$group" in
     linux) want+=(g++ cmake ninja-build make pkg-config qt6-base-dev libxcb1-dev libgtest-dev
                   googletest libbenchmark-dev clang-format) ;;
-    gui)   want+=(xvfb openbox xdotool x11-utils imagemagick fonts-dejavu-core
-                  fonts-arphic-uming tesseract-ocr tesseract-ocr-chi-tra locales) ;;
+    gui)   want+=(xvfb openbox xdotool x11-utils imagemagick fontconfig fonts-dejavu-core
+                  fonts-arphic-uming tesseract-ocr tesseract-ocr-chi-tra locales python3) ;;
     win32) want+=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
                   wine wine32:i386 fonts-wine icoutils locales xvfb openbox xdotool x11-utils
                   imagemagick fonts-arphic-uming)

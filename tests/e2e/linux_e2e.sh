@@ -53,6 +53,7 @@ xvfb_pid=""
 openbox_pid=""
 app_pid=""
 app_status=""
+reason=""
 finished=0
 
 stop_process() {  # PID: TERM, then KILL if it lingers
@@ -94,7 +95,8 @@ for tool in Xvfb openbox xdotool xwininfo xprop import convert compare fc-match 
 done
 [[ -x "$program" ]] || { fail "no program at $program"; exit 1; }
 mkdir -p "$artifacts"
-rm -f "$artifacts"/*.png "$artifacts"/*.log "$artifacts"/*.txt
+rm -f "$artifacts"/form[12]*.png "$artifacts"/xvfb.log "$artifacts"/openbox.log \
+    "$artifacts"/{program,program-with-arguments,no-display,no-display-with-arguments}.std{out,err}.txt
 
 now_us() { echo "${EPOCHREALTIME/./}"; }
 
@@ -119,23 +121,32 @@ holds_for() {  # SECONDS COMMAND...
     "$@"
 }
 
-# --- the display ---------------------------------------------------------------------------
 
 # Xvfb picks a free display itself and writes its number here once it accepts connections.
 Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp -noreset 9>"$work/display" \
     >"$artifacts/xvfb.log" 2>&1 &
 xvfb_pid=$!
-if ! wait_until 10 test -s "$work/display"; then
+display_known_or_xvfb_ended() { [[ -s "$work/display" ]] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
+if ! wait_until 10 display_known_or_xvfb_ended || [[ ! -s "$work/display" ]]; then
     fail "Xvfb did not start (see xvfb.log)"
     exit 1
 fi
-export DISPLAY=":$(head -n 1 "$work/display")"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
 note "Xvfb on $DISPLAY"
 
-# Nothing from the user's session may steer Qt or openbox.
+# Nothing from the user's session may steer Qt or openbox. The language is fixed too: it picks
+# the fonts (in zh_TW, Latin text is drawn in the CJK face), and the text checks measure the
+# text in the face the language picks.
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE QT_STYLE_OVERRIDE QT_SCALE_FACTOR \
-    QT_SCREEN_SCALE_FACTORS QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI QT_QPA_PLATFORMTHEME
+    QT_SCREEN_SCALE_FACTORS QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI QT_QPA_PLATFORMTHEME \
+    LC_ALL LANGUAGE
+export LANG=C.UTF-8
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
+# For a sanitizer build: what the system libraries keep until the process ends is not a leak of
+# the program's, and would make its exit status 1.
+LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan_suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS
 mkdir -p "$XDG_CONFIG_HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
@@ -147,7 +158,6 @@ if ! wait_until 10 wm_is_up; then
     exit 1
 fi
 
-# --- looking at windows --------------------------------------------------------------------
 
 windows_named() { xdotool search --name "^$1\$" 2>/dev/null || true; }
 count_named() { windows_named "$1" | grep -c . || true; }
@@ -188,7 +198,6 @@ title_of() {  # ID -> "_NET_WM_NAME / WM_NAME"
     echo "$net / $wm"
 }
 
-# --- looking at the screen -----------------------------------------------------------------
 
 grab_screen() { import -window root "$1" 2>/dev/null; }
 
@@ -222,8 +231,8 @@ reference_ink_size() {  # TEXT FONT_PATTERN -> "WIDTH HEIGHT"
 
 # Grabs the screen until the region (client coordinates of window ID) looks the same twice in
 # a row, so a half-finished repaint is never taken. Leaves the screen in FULL, the region in
-# CROP.
-grab_settled() {  # ID LEFT TOP WIDTH HEIGHT FULL CROP
+# OUT.
+grab_settled() {  # ID LEFT TOP WIDTH HEIGHT FULL OUT
     local id=$1 left=$2 top=$3 width=$4 height=$5 full=$6 out=$7 x y w h i
     read -r x y w h <<<"$(client_geometry "$id")"
     grab_screen "$full"
@@ -240,7 +249,7 @@ grab_settled() {  # ID LEFT TOP WIDTH HEIGHT FULL CROP
     return 1
 }
 
-# The whole client area has been drawn: more than one colour where the window is.
+# The window has been drawn: more than one colour in its client area.
 client_painted() {
     local x y w h
     read -r x y w h <<<"$(client_geometry "$1")"
@@ -271,15 +280,28 @@ label_same_as() {  # ID IMAGE
     grab_label_now "$1" "$work/poll-crop.png" && same_image "$2" "$work/poll-crop.png"
 }
 
-# --- acting as the user --------------------------------------------------------------------
 
-click_client() {  # ID X Y: a real pointer click at client coordinates X,Y of window ID
-    local x y w h
-    read -r x y w h <<<"$(client_geometry "$1")"
-    timeout 5 xdotool mousemove --sync $((x + $2)) $((y + $3)) click 1
+# Moves the pointer and waits until the server has it there. (xdotool's own --sync waits for
+# ever when the pointer is there already.)
+pointer_at() { [[ $(xdotool getmouselocation 2>/dev/null) == "x:$1 y:$2 "* ]]; }
+move_pointer() {  # X Y (screen coordinates)
+    xdotool mousemove "$1" "$2"
+    wait_until 5 pointer_at "$1" "$2"
 }
 
-park_pointer() { timeout 5 xdotool mousemove --sync 0 0 || true; }
+click_at() {  # X Y: a real pointer click (XTEST) at screen coordinates X,Y
+    move_pointer "$1" "$2"
+    xdotool click 1
+}
+
+click_client() {  # ID X Y: a click at client coordinates X,Y of window ID
+    local x y w h
+    read -r x y w h <<<"$(client_geometry "$1")"
+    click_at $((x + $2)) $((y + $3))
+}
+
+# Out of the way, so that no control is drawn hovered in a screenshot.
+park_pointer() { move_pointer 0 0; }
 
 # The frame's close button: the rightmost of openbox's title bar buttons, centred in the
 # title bar's height.
@@ -287,7 +309,7 @@ click_close_button() {  # ID
     local x y w h l r t b
     read -r x y w h <<<"$(client_geometry "$1")"
     read -r l r t b <<<"$(frame_extents "$1")"
-    timeout 5 xdotool mousemove --sync $((x + w + r - 11)) $((y - t / 2)) click 1
+    click_at $((x + w + r - 11)) $((y - t / 2))
 }
 
 # Alt+F4 typed into the window: openbox takes it and asks the client to close.
@@ -344,7 +366,6 @@ xlib.XCloseDisplay(display)
 EOF
 }
 
-# --- the program ---------------------------------------------------------------------------
 
 start_program() {  # RUN_NAME ARGS...
     local name=$1
@@ -365,16 +386,17 @@ wait_program_exit() {  # SECONDS
     app_pid=""
 }
 
+one_framed_or_ended() {  # NAME
+    program_gone && return 0
+    has_count "$1" 1 || return 1
+    local id
+    id=$(windows_named "$1")
+    is_viewable "$id" && [[ -n "$(frame_extents "$id")" ]]
+}
+
 # Waits for exactly one viewable window named NAME, framed by the window manager, and prints
 # its id; status 1 if there is none in time or the program ends first.
 wait_window() {  # NAME SECONDS
-    one_framed_or_ended() {
-        program_gone && return 0
-        has_count "$1" 1 || return 1
-        local id
-        id=$(windows_named "$1")
-        is_viewable "$id" && [[ -n "$(frame_extents "$id")" ]]
-    }
     wait_until "$2" one_framed_or_ended "$1" || return 1
     program_running || return 1
     windows_named "$1"
@@ -445,8 +467,8 @@ ocr_label() {  # IMAGE(full screen) ID
     fi
 }
 
-# Opens Form2 with Form1's button and checks it comes up fresh; prints Form2's id.
-open_form2() {  # FORM1_ID WHAT
+# Presses Form1's button and waits for Form2; prints Form2's id.
+open_form2() {  # FORM1_ID
     click_client "$1" $((form1_button[0] + form1_button[2] / 2)) $((form1_button[1] + form1_button[3] / 2))
     wait_window Form2 10
 }
@@ -465,7 +487,6 @@ check_closed() {  # WHAT FORM1_ID
     fi
 }
 
-# --- the program as a user sees it ---------------------------------------------------------
 
 main_run() {
     local form1 form2 x y w h l r t b
@@ -590,7 +611,7 @@ main_run() {
         park_pointer
         wait_until 5 client_painted "$form2" || true
         grab_label "$form2" "$work/reopened-full.png" "$work/reopened.png" || true
-        if [[ ! -e "$artifacts/form2-reopened.png" ]]; then
+        if [[ "$way" == "frame close button" ]]; then
             cp "$work/reopened-full.png" "$artifacts/form2-reopened-full.png"
             cp "$work/reopened.png" "$artifacts/form2-reopened.png"
         fi
@@ -628,7 +649,6 @@ main_run() {
     fi
 }
 
-# --- arguments change nothing --------------------------------------------------------------
 
 arguments_run() {
     local args=(-platform offscreen -style fusion -geometry 10x10+0+0 -reverse --foo) form1 x y w h
@@ -655,7 +675,6 @@ arguments_run() {
     fi
 }
 
-# --- no display ----------------------------------------------------------------------------
 
 no_display_run() {  # RUN_NAME ARGS...
     local name=$1 status=0 lines
