@@ -1,7 +1,7 @@
 # The README's two commands. Everything else is CMake's; see CMakePresets.json.
 #   make run    install what is missing, build, start the program
 #   make test   install what is missing, build, run every test
-.PHONY: all setup build run test test-asan bench clean
+.PHONY: all setup build run test test-asan bench clean setup-win32 build-win32 test-win32 run-win32
 
 all: build
 
@@ -28,6 +28,25 @@ bench: setup
 	cmake --preset linux
 	cmake --build --preset linux --target form_bench
 	build/linux/bench/form_bench
+
+# The 32-bit Windows program, cross-built with mingw-w64 and run under Wine. The cross build
+# takes formconv and rescomp from the Linux build. Wine runs in the project's own prefix
+# under build/win32/, never in ~/.wine.
+WIN32_PREFIX := $(CURDIR)/build/win32/wine-prefix
+
+setup-win32:
+	bash scripts/setup.sh win32
+
+build-win32: build setup-win32
+	cmake --preset win32 $(if $(CI),-DWARNINGS_AS_ERRORS=ON)
+	cmake --build --preset win32
+
+test-win32: build-win32
+	ctest --preset win32
+
+run-win32: build-win32
+	bash scripts/wine_prefix.sh $(WIN32_PREFIX)
+	WINEPREFIX=$(WIN32_PREFIX) WINEDEBUG=-all wine build/win32/app/big5_caption_demo.exe
 
 clean:
 	rm -rf build

@@ -3,8 +3,9 @@
 # Usage: scripts/setup.sh [linux|gui|win32]...   (default: linux)
 #   linux  compilers, CMake, Ninja, Qt 6 Widgets, GoogleTest, Google Benchmark
 #   gui    a real X display for end-to-end tests: Xvfb, openbox, xdotool, fonts, OCR
-#   win32  the mingw-w64 cross compiler and Wine (32-bit, through i386 multiarch), and the
-#          locales the Windows program is tested in
+#   win32  the mingw-w64 cross compiler and Wine (32-bit, through i386 multiarch) with its
+#          fonts, a display for the end-to-end test under Wine, and the locales it runs the
+#          program in
 set -euo pipefail
 
 want=()

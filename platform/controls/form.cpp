@@ -210,17 +210,22 @@ TModalResult TForm::ShowModal()
     int blocks_outside = std::exchange(modal_blocks_, 0);
     native()->set_enabled(GetEnabled());
 
+    // The window it opens over: the one with focus, else the main window.
+    TForm* owner = previous ? previous.get() : application.MainForm();
+
     WeakRef<TForm> self(this);
     modal_result_ = mrNone;
     modal_ = true;
     try {
         Show();
+        native()->set_modal_owner(owner && owner != this ? owner->native() : nullptr);
         application.native().run_until(
             [&] { return !self || self->modal_result_ != mrNone || application.loops_must_end(); });
     } catch (...) {
         if (self) {
             modal_ = false;
             Hide();
+            native()->set_modal_owner(nullptr);
             modal_blocks_ = blocks_outside;
         }
         throw;
@@ -230,6 +235,7 @@ TModalResult TForm::ShowModal()
     }
     modal_ = false;
     Hide();
+    native()->set_modal_owner(nullptr);
     modal_blocks_ = blocks_outside;
     if (input_blocked()) {
         native()->set_enabled(false);

@@ -89,6 +89,10 @@ public:
     virtual void set_font(const NativeFont& font) = 0;
     virtual void set_color(NativeColor color) = 0;
 
+    // For a TopLevel about to be shown modally: keeps it above `owner` and tells the window
+    // system it is a modal dialog of it. Null makes it an ordinary window again.
+    virtual void set_modal_owner(NativeWindow* owner) = 0;
+
     // Keyboard focus. For a TopLevel, set_focus makes it the active window.
     virtual void set_focus() = 0;
     virtual bool has_focus() const = 0;

@@ -3,20 +3,28 @@
 # window manager), once with LANG=zh_TW.UTF-8 and once with LANG=en_US.UTF-8, each in a
 # fresh Wine prefix.
 #
-#   tests/e2e/win32_e2e.sh PROGRAM.exe WORK_DIR
+#   tests/e2e/win32_e2e.sh PROGRAM.exe ARTIFACTS_DIR PREFIX_DIR
 #
-# WORK_DIR/e2e-artifacts/<language>/ keeps the screenshots and the program's output;
-# WORK_DIR/e2e-wine-prefix/<language>/ the prefixes. Prints a PASS or FAIL line a check and
-# exits non-zero if any failed. Needs no display and no input; everything it starts it stops.
+# ARTIFACTS_DIR/<language>/ keeps the screenshots and the program's output. PREFIX_DIR is
+# made afresh for each language (scripts/wine_prefix.sh) and removed after it. Prints a PASS
+# or FAIL line a check and exits non-zero if any failed. Needs no display and no input;
+# everything it starts it stops.
 set -uo pipefail
 export LC_ALL=C  # for the tools whose output is parsed; the program gets LANG alone
 
-if [[ $# -ne 2 ]]; then
-  echo "usage: $0 PROGRAM.exe WORK_DIR" >&2
+if [[ $# -ne 3 ]]; then
+  echo "usage: $0 PROGRAM.exe ARTIFACTS_DIR PREFIX_DIR" >&2
   exit 2
 fi
-program=$(realpath "$1")
-work=$(realpath -m "$2")
+program=$(realpath -m "$1")
+artifacts=$(realpath -m "$2")
+prefix=$(realpath -m "$3")
+# The prefix is removed after each run: never one that is not this script's own.
+if [[ "$prefix" == / || "$prefix" == "$(realpath -m "${HOME:-/}")" ||
+      "$prefix" == "$(realpath -m "${HOME:-/}/.wine")" ]]; then
+  echo "$0: PREFIX_DIR $prefix would be removed; give a folder of its own" >&2
+  exit 2
+fi
 here=$(cd "$(dirname "$0")" && pwd)
 prefix_script="$here/../../scripts/wine_prefix.sh"
 
@@ -40,14 +48,24 @@ fi
 xvfb_pid=""
 openbox_pid=""
 program_pid=""
-prefixes=()
-cleanup() {
+
+# Ends what a run left running: the program, if a check gave up on it, and the prefix's
+# Wine server; then the prefix goes.
+stop_program() {
   if [[ -n "$program_pid" ]] && kill -0 "$program_pid" 2>/dev/null; then
     kill "$program_pid" 2>/dev/null
+    wait "$program_pid" 2>/dev/null
   fi
-  for prefix in "${prefixes[@]}"; do
+  program_pid=""
+  if [[ -d "$prefix" ]]; then
     WINEPREFIX="$prefix" wineserver -k 2>/dev/null
-  done
+    rm -rf "$prefix"
+  fi
+  return 0
+}
+
+cleanup() {
+  stop_program
   [[ -n "$openbox_pid" ]] && kill "$openbox_pid" 2>/dev/null
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
@@ -57,18 +75,18 @@ trap cleanup EXIT
 # --- the display -------------------------------------------------------------------------
 
 # Xvfb picks a free display number itself and writes it to the descriptor given.
-display_file="$work/e2e-display"
-mkdir -p "$work"
+mkdir -p "$artifacts"
+display_file="$artifacts/display"
 rm -f "$display_file"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$display_file" \
-  >"$work/e2e-xvfb.log" 2>&1 &
+  >"$artifacts/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do
   [[ -s "$display_file" ]] && break
   sleep 0.1
 done
 if [[ ! -s "$display_file" ]]; then
-  echo "FAIL: Xvfb did not start (see $work/e2e-xvfb.log)"
+  echo "FAIL: Xvfb did not start (see $artifacts/xvfb.log)"
   exit 1
 fi
 export DISPLAY=":$(tr -d '[:space:]' <"$display_file")"
@@ -78,14 +96,14 @@ unset WAYLAND_DISPLAY
 # The packaged configuration, not the user's: it closes the active window on Alt+F4.
 openbox_config=()
 [[ -f /etc/xdg/openbox/rc.xml ]] && openbox_config=(--config-file /etc/xdg/openbox/rc.xml)
-openbox "${openbox_config[@]}" >"$work/e2e-openbox.log" 2>&1 &
+openbox "${openbox_config[@]}" >"$artifacts/openbox.log" 2>&1 &
 openbox_pid=$!
 for _ in $(seq 100); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   sleep 0.1
 done
 if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-  echo "FAIL: openbox did not start on $DISPLAY (see $work/e2e-openbox.log)"
+  echo "FAIL: openbox did not start on $DISPLAY (see $artifacts/openbox.log)"
   exit 1
 fi
 echo "display $DISPLAY with openbox"
@@ -182,25 +200,51 @@ screenshot() {
   convert "$file" -crop "$5x$6+$sx+$sy" +repage "$7"
 }
 
-# Number of pixels that differ between two images of the same size.
-differing_pixels() { compare -metric AE "$1" "$2" null: 2>&1 | awk '{ print int($1) }'; }
+# Number of pixels that differ between two images of the same size; -1 when they cannot be
+# compared, which neither "same" nor "different" accepts.
+differing_pixels() {
+  compare -metric AE "$1" "$2" null: 2>&1 | awk 'NR == 1 && $1 ~ /^[0-9.e+]+$/ { print int($1); next }
+                                                 NR == 1 { print -1 }'
+}
+
+# shoot_until same|different REFERENCE SCREEN_FILE WINDOW X Y W H CROP_FILE: takes screenshots
+# (as screenshot does) until the crop is the same as, or different from, REFERENCE, for up to
+# 5 s, a repaint being asynchronous; prints the last count of differing pixels.
+shoot_until() {
+  local want=$1 reference=$2 count
+  shift 2
+  for _ in $(seq 25); do
+    screenshot "$@"
+    count=$(differing_pixels "$reference" "${!#}")
+    if [[ $want == same && $count -eq 0 ]] || [[ $want == different && $count -gt 0 ]]; then
+      break
+    fi
+    sleep 0.2
+  done
+  echo "$count"
+}
+
+# Like screenshot, once two shots in a row have the same crop: the window is drawn.
+shoot_stable() {
+  local crop=${!#} previous
+  previous="$crop.previous.png"
+  screenshot "$@"
+  for _ in $(seq 25); do
+    cp "$crop" "$previous"
+    sleep 0.2
+    screenshot "$@"
+    [[ $(differing_pixels "$previous" "$crop") -eq 0 ]] && break
+  done
+  rm -f "$previous"
+}
+
+# Whether the image holds more than one colour: some text is drawn on the background.
+has_text() { [[ $(convert "$1" -format %k info:) -gt 1 ]]; }
 
 # Presses key $2 in window $1, made the active one first.
 press() {
   timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null
   xdotool key --clearmodifiers "$2"
-}
-
-# Ends what a run left running: the program, if a check gave up on it, and the prefix's
-# Wine server.
-stop_program() {
-  if [[ -n "$program_pid" ]] && kill -0 "$program_pid" 2>/dev/null; then
-    kill "$program_pid" 2>/dev/null
-    wait "$program_pid" 2>/dev/null
-  fi
-  program_pid=""
-  [[ -n "${prefixes[*]}" ]] && WINEPREFIX="${prefixes[-1]}" wineserver -k 2>/dev/null
-  return 0
 }
 
 # The program's windows, in client coordinates (forms/Unit1.form, forms/Unit2.form).
@@ -217,8 +261,7 @@ settle() { sleep 0.7; }  # for a repaint or a click that should not do anything
 run() {
   local language=$1
   shift
-  local shots="$work/e2e-artifacts/$language"
-  local prefix="$work/e2e-wine-prefix/$language"
+  local shots="$artifacts/$language"
   echo "--- LANG=$language${*:+, arguments: $*}"
   rm -rf "$shots" "$prefix"
   mkdir -p "$shots"
@@ -226,7 +269,6 @@ run() {
     abort_run "$language: the locale is not installed (bash scripts/setup.sh win32 makes it)"
     return
   fi
-  prefixes+=("$prefix")
   if ! bash "$prefix_script" "$prefix" >"$shots/prefix.log" 2>&1; then
     abort_run "$language: making the Wine prefix failed (see $shots/prefix.log)"
     return
@@ -248,8 +290,12 @@ run() {
   form2=$(wait_for_window Form2 15) || { abort_run "$language: Form1's Button1 did not open Form2"; return; }
   pass "$language: a click on Form1's Button1 opens Form2"
   check_geometry "$form2" "466x169 at 478,146" "$language: Form2"
-  settle
-  screenshot "$shots/form2-first.png" "$form2" "${form2_label[@]}" "$shots/label-first.png"
+  shoot_stable "$shots/form2-first.png" "$form2" "${form2_label[@]}" "$shots/label-first.png"
+  if has_text "$shots/label-first.png"; then
+    pass "$language: Form2's label shows its first caption"
+  else
+    fail "$language: Form2's label area is blank"
+  fi
 
   # Form1 takes no input while Form2 is open.
   click_client "$form1" "${form1_button[@]}"
@@ -262,12 +308,13 @@ run() {
 
   # The caption change.
   click_client "$form2" "${form2_button[@]}"
-  settle
-  screenshot "$shots/form2-changed.png" "$form2" "${form2_label[@]}" "$shots/label-changed.png"
   local changed
-  changed=$(differing_pixels "$shots/label-first.png" "$shots/label-changed.png")
-  if [[ "$changed" -gt 0 ]]; then
+  changed=$(shoot_until different "$shots/label-first.png" "$shots/form2-changed.png" "$form2" \
+    "${form2_label[@]}" "$shots/label-changed.png")
+  if [[ "$changed" -gt 0 ]] && has_text "$shots/label-changed.png"; then
     pass "$language: Form2's Button1 changes the label ($changed pixels differ)"
+  elif [[ "$changed" -gt 0 ]]; then
+    fail "$language: Form2's Button1 left the label blank"
   else
     fail "$language: Form2's Button1 left the label's pixels as they were"
   fi
@@ -291,20 +338,18 @@ run() {
   # A new Form2 shows the first caption again; Enter on its focused button clicks it.
   click_client "$form1" "${form1_button[@]}"
   form2=$(wait_for_window Form2 15) || { abort_run "$language: Form2 did not open a second time"; return; }
-  settle
-  screenshot "$shots/form2-again.png" "$form2" "${form2_label[@]}" "$shots/label-again.png"
   local again
-  again=$(differing_pixels "$shots/label-first.png" "$shots/label-again.png")
+  again=$(shoot_until same "$shots/label-first.png" "$shots/form2-again.png" "$form2" \
+    "${form2_label[@]}" "$shots/label-again.png")
   if [[ "$again" -eq 0 ]]; then
     pass "$language: reopened Form2 shows the first caption again"
   else
     fail "$language: reopened Form2's label differs from the first one in $again pixels"
   fi
   press "$form2" Return
-  settle
-  screenshot "$shots/form2-enter.png" "$form2" "${form2_label[@]}" "$shots/label-enter.png"
   local entered
-  entered=$(differing_pixels "$shots/label-changed.png" "$shots/label-enter.png")
+  entered=$(shoot_until same "$shots/label-changed.png" "$shots/form2-enter.png" "$form2" \
+    "${form2_label[@]}" "$shots/label-enter.png")
   if [[ "$entered" -eq 0 ]]; then
     pass "$language: Enter on Form2's focused Button1 changes the label as the click did"
   else
@@ -345,6 +390,7 @@ run() {
     if ! kill -0 "$program_pid" 2>/dev/null; then
       wait "$program_pid"
       status=$?
+      program_pid=""  # reaped: the number may belong to another process now
       break
     fi
     sleep 0.1
@@ -364,7 +410,7 @@ stop_program
 run en_US.UTF-8 --help -x "two words" /?
 stop_program
 
-echo "screenshots in $work/e2e-artifacts"
+echo "screenshots in $artifacts"
 if [[ $failures -gt 0 ]]; then
   echo "FAIL: $failures check(s) failed"
   exit 1

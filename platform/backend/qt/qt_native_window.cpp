@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -438,6 +439,31 @@ public:
         palette.setColor(kind_ == Kind::Button ? QPalette::Button : QPalette::Window,
                          to_qcolor(color));
         widget_->setPalette(palette);
+    }
+
+    void set_modal_owner(NativeWindow* owner) override
+    {
+        if (!widget_ || kind_ != Kind::TopLevel) {
+            return;
+        }
+        // Only the window manager is told, through WM_TRANSIENT_FOR, so that it keeps the
+        // window above its owner: Qt's own transient parents and modality change how Qt
+        // activates windows, and the controls already keep input from the owner.
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* connection =
+            x11 && QGuiApplication::platformName() == "xcb" ? x11->connection() : nullptr;
+        if (!connection) {
+            return;  // no window manager to tell (offscreen, say)
+        }
+        const auto window = static_cast<xcb_window_t>(widget_->winId());
+        if (owner) {
+            const auto owner_window = static_cast<xcb_window_t>(qt::widget_of(*owner)->winId());
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window,
+                                XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &owner_window);
+        } else {
+            xcb_delete_property(connection, window, XCB_ATOM_WM_TRANSIENT_FOR);
+        }
+        xcb_flush(connection);
     }
 
     void set_focus() override

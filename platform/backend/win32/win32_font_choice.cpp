@@ -18,22 +18,30 @@ bool same_face(std::wstring_view a, std::wstring_view b)
     });
 }
 
-int CALLBACK collect_face(const LOGFONTW* found, const TEXTMETRICW*, DWORD, LPARAM list)
+// Called from inside the system's enumeration, which an exception must not unwind through:
+// running out of memory ends the enumeration with the faces collected so far.
+int CALLBACK collect_face(const LOGFONTW* found, const TEXTMETRICW*, DWORD, LPARAM list) noexcept
 {
-    auto& names = *reinterpret_cast<std::vector<std::wstring>*>(list);
-    std::wstring name = found->lfFaceName;
-    if (!name.empty() && name.front() != L'@' &&
-        std::ranges::none_of(names, [&](const std::wstring& n) { return same_face(n, name); })) {
-        names.push_back(std::move(name));
+    try {
+        auto& names = *reinterpret_cast<std::vector<std::wstring>*>(list);
+        std::wstring name = found->lfFaceName;
+        if (!name.empty() && name.front() != L'@' &&
+            std::ranges::none_of(names,
+                                 [&](const std::wstring& n) { return same_face(n, name); })) {
+            names.push_back(std::move(name));
+        }
+        return 1;
+    } catch (...) {
+        return 0;
     }
-    return 1;
 }
 
 bool face_less(const std::wstring& a, const std::wstring& b)
 {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](wchar_t x, wchar_t y) {
-        return std::towlower(static_cast<wint_t>(x)) < std::towlower(static_cast<wint_t>(y));
-    });
+    return std::lexicographical_compare(
+        a.begin(), a.end(), b.begin(), b.end(), [](wchar_t x, wchar_t y) {
+            return std::towlower(static_cast<wint_t>(x)) < std::towlower(static_cast<wint_t>(y));
+        });
 }
 
 // The characters whose glyphs decide: control characters and halves of surrogate pairs
@@ -51,13 +59,14 @@ class FaceProbe {
 public:
     explicit FaceProbe(const NativeFont& font) : font_(font), dc_(CreateCompatibleDC(nullptr)) {}
 
-    // The face the mapper picks for the request; empty asks for its sans-serif.
-    std::wstring actual_face(const std::wstring& face) const
+    // The face the mapper picks for the request; empty asks for its sans-serif, in
+    // `charset` when one is given.
+    std::wstring actual_face(const std::wstring& face, BYTE charset = DEFAULT_CHARSET) const
     {
         if (!dc_) {
             return face;
         }
-        const FontHandle probe(create_font(font_, face));
+        const FontHandle probe(create_font(font_, face, charset));
         if (!probe) {
             return {};
         }
@@ -83,9 +92,9 @@ public:
         }
         ScopedSelection selected(dc_.get(), probe.get());
         std::vector<WORD> glyphs(characters.size());
-        const DWORD found = GetGlyphIndicesW(dc_.get(), characters.c_str(),
-                                             static_cast<int>(characters.size()), glyphs.data(),
-                                             GGI_MARK_NONEXISTING_GLYPHS);
+        const DWORD found =
+            GetGlyphIndicesW(dc_.get(), characters.c_str(), static_cast<int>(characters.size()),
+                             glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
         if (found == GDI_ERROR) {
             return covered_by_ranges(characters);
         }
@@ -99,7 +108,8 @@ public:
         std::vector<std::wstring> preferred = enumerate(charset);
         std::vector<std::wstring> all = enumerate(DEFAULT_CHARSET);
         std::erase_if(all, [&](const std::wstring& face) {
-            return std::ranges::any_of(preferred, [&](const std::wstring& p) { return same_face(p, face); });
+            return std::ranges::any_of(preferred,
+                                       [&](const std::wstring& p) { return same_face(p, face); });
         });
         preferred.insert(preferred.end(), all.begin(), all.end());
         return preferred;
@@ -180,12 +190,15 @@ std::wstring choose_face(const NativeFont& font, const AnsiString& text)
         return wanted;
     }
     const std::wstring sans_serif = probe.actual_face(L"");
-    for (const std::wstring& face : {dialog_face(), sans_serif}) {
+    const BYTE charset = charset_of(text.code_page());
+    const std::wstring script_face =
+        charset == DEFAULT_CHARSET ? std::wstring() : probe.actual_face(L"", charset);
+    for (const std::wstring& face : {dialog_face(), sans_serif, script_face}) {
         if (probe.exists(face) && probe.covers(face, characters)) {
             return face;
         }
     }
-    for (const std::wstring& face : probe.installed_faces(charset_of(text.code_page()))) {
+    for (const std::wstring& face : probe.installed_faces(charset)) {
         if (probe.covers(face, characters)) {
             return face;
         }
@@ -193,14 +206,13 @@ std::wstring choose_face(const NativeFont& font, const AnsiString& text)
     return wanted_exists ? wanted : sans_serif;
 }
 
-HFONT create_font(const NativeFont& font, const std::wstring& face)
+HFONT create_font(const NativeFont& font, const std::wstring& face, BYTE charset)
 {
     // An empty face asks the mapper for its sans-serif.
     const BYTE family = face.empty() ? FF_SWISS : FF_DONTCARE;
     return CreateFontW(-std::max(1, font.pixel_height), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL,
-                       font.italic, font.underline, font.strike_out, DEFAULT_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | family, face.c_str());
+                       font.italic, font.underline, font.strike_out, charset, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | family, face.c_str());
 }
 
 }  // namespace platform::win32

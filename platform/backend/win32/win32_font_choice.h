@@ -14,14 +14,15 @@ namespace platform::win32 {
 // glyphs the text needs (Chinese in a Latin bitmap face). The choice, in order:
 //   - the wanted face, if the system has it and it has a glyph for every character;
 //   - else the first face that has all of them, from: the system's dialog face, the face the
-//     font mapper gives for a plain sans-serif request, then every other installed face
-//     (those that declare the text's character set first, the rest after, each group in
-//     alphabetical order);
+//     font mapper gives for a plain sans-serif request, the face it gives for the character
+//     set of the text's code page (Big5 text: the system's traditional Chinese face), then
+//     every other installed face (those that declare that character set first, the rest
+//     after, each group in alphabetical order);
 //   - if none has them all, the wanted face if it exists, else the mapper's sans-serif.
 // Only the face is chosen; size and style stay as the font asks.
 std::wstring choose_face(const NativeFont& font, const AnsiString& text);
 
-// A font of `face` with the size and style of `font`.
-HFONT create_font(const NativeFont& font, const std::wstring& face);
+// A font of `face` with the size and style of `font`, asked for in `charset`.
+HFONT create_font(const NativeFont& font, const std::wstring& face, BYTE charset = DEFAULT_CHARSET);
 
 }  // namespace platform::win32

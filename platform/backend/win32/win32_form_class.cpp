@@ -40,7 +40,7 @@ struct IconUpdate {
     HICON small_icon;
 };
 
-BOOL CALLBACK update_form_icons(HWND window, LPARAM update_address)
+BOOL CALLBACK update_form_icons(HWND window, LPARAM update_address) noexcept
 {
     const auto& update = *reinterpret_cast<const IconUpdate*>(update_address);
     if (window != update.own_window && FormClass::is_form(window)) {
@@ -52,7 +52,10 @@ BOOL CALLBACK update_form_icons(HWND window, LPARAM update_address)
 
 }  // namespace
 
-const wchar_t* FormClass::name() { return class_name; }
+const wchar_t* FormClass::name()
+{
+    return class_name;
+}
 
 bool FormClass::registered()
 {
@@ -84,7 +87,8 @@ FormClass::FormClass()
         info.style = CS_DBLCLKS;
         info.lpfnWndProc = form_procedure;
         info.hInstance = GetModuleHandleW(nullptr);
-        info.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW, spelt for the W call
+        info.hCursor =
+            LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW, spelt for the W call
         info.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
         info.lpszClassName = class_name;
         if (RegisterClassExW(&info) == 0) {
@@ -109,7 +113,10 @@ FormClass::~FormClass()
     UnregisterClassW(class_name, GetModuleHandleW(nullptr));
 }
 
-void FormClass::wake() const { PostMessageW(window_, WM_NULL, 0, 0); }
+void FormClass::wake() const
+{
+    PostMessageW(window_, WM_NULL, 0, 0);
+}
 
 void FormClass::set_icons(HICON big_icon, HICON small_icon) const
 {

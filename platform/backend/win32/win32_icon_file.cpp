@@ -55,8 +55,8 @@ public:
                  std::to_string(header_size) + "-byte header");
         }
         if (u16(bytes_, 0) != 0 || u16(bytes_, 2) != 1) {
-            fail("the bytes are not an icon file: header " + std::to_string(u16(bytes_, 0)) +
-                 ", " + std::to_string(u16(bytes_, 2)) + " where 0, 1 was expected");
+            fail("the bytes are not an icon file: header " + std::to_string(u16(bytes_, 0)) + ", " +
+                 std::to_string(u16(bytes_, 2)) + " where 0, 1 was expected");
         }
         const unsigned count = u16(bytes_, 4);
         if (count == 0) {

@@ -94,6 +94,9 @@ std::unique_ptr<NativeApplication> NativeApplication::create(const std::string& 
     return std::make_unique<Win32NativeApplication>();
 }
 
-std::string NativeApplication::display_problem() { return ""; }
+std::string NativeApplication::display_problem()
+{
+    return "";
+}
 
 }  // namespace platform

@@ -21,7 +21,8 @@ namespace platform {
 namespace win32 {
 namespace {
 
-LRESULT CALLBACK control_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT CALLBACK control_procedure(HWND window, UINT message, WPARAM wparam,
+                                   LPARAM lparam) noexcept;
 
 [[noreturn]] void fail_to_create(const char* what)
 {
@@ -53,7 +54,8 @@ public:
             return;
         }
         const bool button = kind_ == Kind::Button;
-        const DWORD style = WS_CHILD | (button ? WS_TABSTOP | BS_PUSHBUTTON : SS_LEFT | SS_NOPREFIX);
+        const DWORD style =
+            WS_CHILD | (button ? WS_TABSTOP | BS_PUSHBUTTON : SS_LEFT | SS_NOPREFIX);
         // Child ids only have to differ among siblings; 1 and 2 are the dialog manager's
         // IDOK and IDCANCEL and stay unused.
         const auto id = static_cast<INT_PTR>(parent->next_child_id_++);
@@ -93,9 +95,9 @@ public:
         if (!window) {
             return nullptr;
         }
-        const bool ours = FormClass::is_form(window) ||
-                          GetWindowLongPtrW(window, GWLP_WNDPROC) ==
-                              reinterpret_cast<LONG_PTR>(control_procedure);
+        const bool ours =
+            FormClass::is_form(window) || GetWindowLongPtrW(window, GWLP_WNDPROC) ==
+                                              reinterpret_cast<LONG_PTR>(control_procedure);
         return ours ? reinterpret_cast<Win32NativeWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA))
                     : nullptr;
     }
@@ -178,7 +180,8 @@ public:
             TEXTMETRICW metrics{};
             if (text.empty()) {
                 size.cy = GetTextMetricsW(dc, &metrics) ? metrics.tmHeight : 0;
-            } else if (!GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size)) {
+            } else if (!GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()),
+                                              &size)) {
                 size = {};
             }
         }
@@ -230,6 +233,18 @@ public:
         color_ = color;
         brush_ = std::move(brush);
         RedrawWindow(window_, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
+    }
+
+    // An owned window stays above its owner, and Wine tells the window manager it is a
+    // dialog of it (WM_TRANSIENT_FOR). GWLP_HWNDPARENT of a top-level window is its owner.
+    void set_modal_owner(NativeWindow* owner) override
+    {
+        if (!window_ || kind_ != Kind::TopLevel) {
+            return;
+        }
+        const auto* other = dynamic_cast<const Win32NativeWindow*>(owner);
+        HWND owner_window = other && other != this ? other->window_ : nullptr;
+        SetWindowLongPtrW(window_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_window));
     }
 
     void set_focus() override
@@ -293,8 +308,8 @@ public:
 
     // What the form does with a message; nothing when the system's default handling is to
     // do it.
-    std::optional<LRESULT> form_message(UINT message, WPARAM wparam, LPARAM lparam);
-    LRESULT control_message(UINT message, WPARAM wparam, LPARAM lparam);
+    std::optional<LRESULT> form_message(UINT message, WPARAM wparam, LPARAM lparam) noexcept;
+    LRESULT control_message(UINT message, WPARAM wparam, LPARAM lparam) noexcept;
 
 private:
     // The face is chosen for the text as well as the font: see win32_font_choice.h.
@@ -345,19 +360,21 @@ private:
     std::wstring face_;
     FontHandle font_handle_;
     NativeColor color_ = GetSysColor(COLOR_BTNFACE);
-    BrushHandle brush_;                   // a form's background
+    BrushHandle brush_;                      // a form's background
     HWND focus_when_deactivated_ = nullptr;  // a form's child that had the focus
     int next_child_id_ = 100;
 };
 
-std::optional<LRESULT> Win32NativeWindow::form_message(UINT message, WPARAM wparam, LPARAM lparam)
+std::optional<LRESULT> Win32NativeWindow::form_message(UINT message, WPARAM wparam,
+                                                       LPARAM lparam) noexcept
 {
     switch (message) {
         // The frame's close box, Alt+F4 and the system menu only ask; the control decides.
         // A disabled form takes no input, and that request is input too.
         case WM_CLOSE:
             if (IsWindowEnabled(window_)) {
-                call_from_system("form close request", [this] { events_.native_close_requested(); });
+                call_from_system("form close request",
+                                 [this] { events_.native_close_requested(); });
             }
             return 0;
 
@@ -367,7 +384,8 @@ std::optional<LRESULT> Win32NativeWindow::form_message(UINT message, WPARAM wpar
         case WM_COMMAND:
             if (HIWORD(wparam) == BN_CLICKED) {
                 if (Win32NativeWindow* button = child(lparam, Kind::Button)) {
-                    call_from_system("button click", [button] { button->events_.native_clicked(); });
+                    call_from_system("button click",
+                                     [button] { button->events_.native_clicked(); });
                     return 0;
                 }
             }
@@ -421,7 +439,7 @@ std::optional<LRESULT> Win32NativeWindow::form_message(UINT message, WPARAM wpar
     return std::nullopt;
 }
 
-LRESULT Win32NativeWindow::control_message(UINT message, WPARAM wparam, LPARAM lparam)
+LRESULT Win32NativeWindow::control_message(UINT message, WPARAM wparam, LPARAM lparam) noexcept
 {
     HWND window = window_;
     const WNDPROC system = system_procedure_;
@@ -469,7 +487,7 @@ LRESULT Win32NativeWindow::control_message(UINT message, WPARAM wparam, LPARAM l
     return CallWindowProcW(system, window, message, wparam, lparam);
 }
 
-LRESULT CALLBACK control_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+LRESULT CALLBACK control_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept
 {
     auto* self = reinterpret_cast<Win32NativeWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!self) {
@@ -480,7 +498,7 @@ LRESULT CALLBACK control_procedure(HWND window, UINT message, WPARAM wparam, LPA
 
 }  // namespace
 
-LRESULT CALLBACK form_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+LRESULT CALLBACK form_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept
 {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);

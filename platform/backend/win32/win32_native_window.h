@@ -6,6 +6,7 @@ namespace platform::win32 {
 
 // The window procedure of every form (the class in win32_form_class.h registers it). A
 // window of the class without a form behind it gets the system's default handling.
-LRESULT CALLBACK form_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+// It lets no exception out: each call into the controls is guarded (win32_callback_guard.h).
+LRESULT CALLBACK form_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
 
 }  // namespace platform::win32

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "platform/backend/win32/win32_api.h"
-
 #include "platform/rtl/ansi_string.h"
 
 namespace platform::win32 {
@@ -19,14 +18,20 @@ inline std::wstring to_wide(std::u16string_view text)
 }
 
 // The text read in its own code page.
-inline std::wstring to_wide(const AnsiString& text) { return to_wide(text.to_utf16()); }
+inline std::wstring to_wide(const AnsiString& text)
+{
+    return to_wide(text.to_utf16());
+}
 
 inline std::u16string to_u16(std::wstring_view text)
 {
     return std::u16string(reinterpret_cast<const char16_t*>(text.data()), text.size());
 }
 
-inline std::string to_utf8(std::wstring_view text) { return utf16_to_utf8(to_u16(text)); }
+inline std::string to_utf8(std::wstring_view text)
+{
+    return utf16_to_utf8(to_u16(text));
+}
 
 // The window's text as GetWindowTextW gives it.
 inline std::wstring window_text(HWND window)

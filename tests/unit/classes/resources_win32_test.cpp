@@ -30,7 +30,10 @@ Bytes data_file(const std::string& name)
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-Bytes bytes_of(const ResourceData& found) { return Bytes(found.bytes.begin(), found.bytes.end()); }
+Bytes bytes_of(const ResourceData& found)
+{
+    return Bytes(found.bytes.begin(), found.bytes.end());
+}
 
 constexpr std::uint16_t chinese_taiwan = 0x0404;
 constexpr std::uint16_t neutral = 0;
@@ -47,7 +50,8 @@ TEST(FindResourceWin32, FindsEachResourceOfTheScriptInItsLanguage)
     const Case cases[] = {
         {"raw data", ResourceType::RawData, "TFORM1", "all_bytes.bin", neutral},
         {"empty file", ResourceType::RawData, "TEMPTY", "empty.bin", neutral},
-        {"lower case asked, upper case stored", ResourceType::RawData, "tform1", "all_bytes.bin", neutral},
+        {"lower case asked, upper case stored", ResourceType::RawData, "tform1", "all_bytes.bin",
+         neutral},
         {"mixed case in the script", ResourceType::RawData, "LOWER", "all_bytes.bin", neutral},
         {"numbered", ResourceType::RawData, "#7", "all_bytes.bin", neutral},
         // 1033 comes first in the script and in the directory; 1028 is the lower number.
@@ -117,8 +121,8 @@ TEST(FindResourceWin32, SystemMakesIconsFromTheGroupAndItsImages)
         for (int size : {16, 32}) {
             SCOPED_TRACE(std::string(group_name) + " at " + std::to_string(size) + " pixels");
             Bytes directory = bytes_of(group);
-            const int id = LookupIconIdFromDirectoryEx(directory.data(), TRUE, size, size,
-                                                       LR_DEFAULTCOLOR);
+            const int id =
+                LookupIconIdFromDirectoryEx(directory.data(), TRUE, size, size, LR_DEFAULTCOLOR);
             ASSERT_GT(id, 0);
             Bytes image = bytes_of(find_resource(ResourceType::Icon, "#" + std::to_string(id)));
             HICON icon = CreateIconFromResourceEx(image.data(), static_cast<DWORD>(image.size()),
