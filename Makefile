@@ -15,14 +15,22 @@ build: setup
 run: build
 	build/linux/app/big5_caption_demo
 
+JOBS := $(shell nproc 2>/dev/null || echo 2)
+
+# Every test: the Linux build's, the unit and GUI tests again under the sanitizers, and the
+# Windows program's under Wine.
 test: build
 	bash scripts/setup.sh gui
-	ctest --preset linux
+	ctest --preset linux -j $(JOBS)
+	$(MAKE) test-asan
+	$(MAKE) test-win32
 
+# Leaks inside libdbus, which Qt's X11 layer loads, are the system's, not ours.
 test-asan: setup
 	cmake --preset linux-asan $(if $(CI),-DWARNINGS_AS_ERRORS=ON)
 	cmake --build --preset linux-asan
-	ctest --preset linux-asan
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/e2e/lsan_suppressions.txt \
+	  ctest --preset linux-asan -L 'unit|gui' -j $(JOBS)
 
 bench: setup
 	cmake --preset linux
@@ -42,7 +50,7 @@ build-win32: build setup-win32
 	cmake --build --preset win32
 
 test-win32: build-win32
-	ctest --preset win32
+	ctest --preset win32 -j $(JOBS)
 
 run-win32: build-win32
 	bash scripts/wine_prefix.sh $(WIN32_PREFIX)
