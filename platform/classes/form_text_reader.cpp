@@ -10,6 +10,7 @@
 
 #include "platform/classes/form_error.h"
 #include "platform/classes/form_limits.h"
+#include "platform/rtl/ansi_string.h"
 
 namespace platform {
 
@@ -74,21 +75,7 @@ bool equals_ignoring_case(std::string_view a, std::string_view b)
 std::string utf8_of(char32_t code_point)
 {
     std::string out;
-    if (code_point < 0x80) {
-        out += static_cast<char>(code_point);
-    } else if (code_point < 0x800) {
-        out += static_cast<char>(0xc0 | (code_point >> 6));
-        out += static_cast<char>(0x80 | (code_point & 0x3f));
-    } else if (code_point < 0x10000) {
-        out += static_cast<char>(0xe0 | (code_point >> 12));
-        out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (code_point & 0x3f));
-    } else {
-        out += static_cast<char>(0xf0 | (code_point >> 18));
-        out += static_cast<char>(0x80 | ((code_point >> 12) & 0x3f));
-        out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (code_point & 0x3f));
-    }
+    append_utf8(out, code_point);
     return out;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/classes/form_error.h"
 #include "platform/classes/form_limits.h"
+#include "platform/rtl/ansi_string.h"
 
 namespace platform {
 
@@ -58,25 +59,6 @@ bool equals_ignoring_case(const std::string& a, const char* b)
 std::string spaces(int count)
 {
     return std::string(static_cast<std::size_t>(count), ' ');
-}
-
-void append_utf8(std::string& out, char32_t code_point)
-{
-    if (code_point < 0x80) {
-        out += static_cast<char>(code_point);
-    } else if (code_point < 0x800) {
-        out += static_cast<char>(0xc0 | (code_point >> 6));
-        out += static_cast<char>(0x80 | (code_point & 0x3f));
-    } else if (code_point < 0x10000) {
-        out += static_cast<char>(0xe0 | (code_point >> 12));
-        out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (code_point & 0x3f));
-    } else {
-        out += static_cast<char>(0xf0 | (code_point >> 18));
-        out += static_cast<char>(0x80 | ((code_point >> 12) & 0x3f));
-        out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (code_point & 0x3f));
-    }
 }
 
 // Decodes UTF-8, each invalid sequence becoming U+FFFD: a Utf8String from a stream is not
