@@ -15,33 +15,14 @@
 #include "platform/classes/form_text_reader.h"
 #include "platform/classes/form_text_writer.h"
 #include "stream_bytes.h"
+#include "tree_builders.h"
 
 namespace platform {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using Kind = FormError::Kind;
-
-Value make(ValueType type)
-{
-    Value value;
-    value.type = type;
-    return value;
-}
-
-Value integer(ValueType type, std::int64_t n)
-{
-    Value value = make(type);
-    value.integer = n;
-    return value;
-}
-
-Value text(ValueType type, std::string bytes)
-{
-    Value value = make(type);
-    value.bytes = std::move(bytes);
-    return value;
-}
+using namespace test;
 
 Node form(std::vector<Property> properties = {})
 {
@@ -114,14 +95,14 @@ TEST(FormStreamWriter, KeepsWhatOnlyTheStreamCanTellApart)
     Node tree = form({
         {"Small", integer(ValueType::Int32, 1), {}},
         {"Wide64", integer(ValueType::Int64, -1), {}},
-        {"Utf8", text(ValueType::Utf8String, "caf\xc3\xa9"), {}},
-        {"BadUtf8", text(ValueType::Utf8String, "\xff\xfe"), {}},
-        {"HighBytes", text(ValueType::String, "\xa4\x40"), {}},
-        {"ShortLong", text(ValueType::LongString, "short"), {}},
+        {"Utf8", bytes(ValueType::Utf8String, "caf\xc3\xa9"), {}},
+        {"BadUtf8", bytes(ValueType::Utf8String, "\xff\xfe"), {}},
+        {"HighBytes", bytes(ValueType::String, "\xa4\x40"), {}},
+        {"ShortLong", bytes(ValueType::LongString, "short"), {}},
         {"AsciiWide", wide, {}},
         {"Lone", lone_surrogate, {}},
         {"NegativeZero", nan, {}},
-        {"IdentTrue", text(ValueType::Ident, "True"), {}},
+        {"IdentTrue", bytes(ValueType::Ident, "True"), {}},
     });
     const Bytes stream = write_form_stream(tree);
     const Node back = read_form_stream(stream, "test");
@@ -197,7 +178,7 @@ std::vector<BadTree> bad_trees()
     };
     Value order_not_integer = make(ValueType::Collection);
     order_not_integer.items.emplace_back();
-    order_not_integer.items[0].order = text(ValueType::String, "1");
+    order_not_integer.items[0].order = bytes(ValueType::String, "1");
     Value empty_element = make(ValueType::Set);
     empty_element.elements = {"fsBold", ""};
     Value too_big = make(ValueType::Single);
@@ -218,7 +199,7 @@ std::vector<BadTree> bad_trees()
          Kind::ValueOutOfRange,
          "Int32 value 2147483648 in property 'Left' of 'Form1' is out of range "
          "(-2147483648..2147483647)"},
-        {"String longer than 255 bytes", property(text(ValueType::String, std::string(256, 'x'))),
+        {"String longer than 255 bytes", property(bytes(ValueType::String, std::string(256, 'x'))),
          Kind::ValueOutOfRange,
          "String of 256 bytes in property 'Left' of 'Form1' is longer than the 255 bytes a "
          "short string holds"},

@@ -10,11 +10,13 @@
 #include "bad_forms.h"
 #include "platform/classes/form_limits.h"
 #include "platform/classes/form_stream_writer.h"
+#include "tree_builders.h"
 
 namespace platform {
 namespace {
 
 using Kind = FormError::Kind;
+using namespace test;
 
 // The value of P in a form holding only that property.
 Value value_of(const std::string& value_text)
@@ -22,55 +24,6 @@ Value value_of(const std::string& value_text)
     const Node form = read_form_text("object Form1: TForm1\n  P = " + value_text + "\nend\n", "t");
     EXPECT_EQ(form.properties.size(), 1u);
     return form.properties.empty() ? Value{} : form.properties[0].value;
-}
-
-Value make(ValueType type)
-{
-    Value value;
-    value.type = type;
-    return value;
-}
-
-Value integer(ValueType type, std::int64_t n)
-{
-    Value value = make(type);
-    value.integer = n;
-    return value;
-}
-
-Value real(ValueType type, long double x)
-{
-    Value value = make(type);
-    value.real = x;
-    return value;
-}
-
-Value bytes(ValueType type, std::string b)
-{
-    Value value = make(type);
-    value.bytes = std::move(b);
-    return value;
-}
-
-Value wide(std::u16string w)
-{
-    Value value = make(ValueType::WideString);
-    value.wide = std::move(w);
-    return value;
-}
-
-Value set(std::vector<std::string> elements)
-{
-    Value value = make(ValueType::Set);
-    value.elements = std::move(elements);
-    return value;
-}
-
-Value list(std::vector<Value> items)
-{
-    Value value = make(ValueType::List);
-    value.list = std::move(items);
-    return value;
 }
 
 struct Spelling {

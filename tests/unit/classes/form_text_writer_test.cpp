@@ -12,46 +12,13 @@
 #include "bad_forms.h"
 #include "platform/classes/form_limits.h"
 #include "platform/classes/form_text_reader.h"
+#include "tree_builders.h"
 
 namespace platform {
 namespace {
 
 using Kind = FormError::Kind;
-
-Value make(ValueType type)
-{
-    Value value;
-    value.type = type;
-    return value;
-}
-
-Value integer(ValueType type, std::int64_t n)
-{
-    Value value = make(type);
-    value.integer = n;
-    return value;
-}
-
-Value real(ValueType type, long double x)
-{
-    Value value = make(type);
-    value.real = x;
-    return value;
-}
-
-Value bytes(ValueType type, std::string b)
-{
-    Value value = make(type);
-    value.bytes = std::move(b);
-    return value;
-}
-
-Value wide(std::u16string w)
-{
-    Value value = make(ValueType::WideString);
-    value.wide = std::move(w);
-    return value;
-}
+using namespace test;
 
 Node form_with(std::vector<Value> values)
 {

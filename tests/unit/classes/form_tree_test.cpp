@@ -2,24 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tree_builders.h"
+
 namespace platform {
 namespace {
 
-Value integer(ValueType type, std::int64_t n)
-{
-    Value value;
-    value.type = type;
-    value.integer = n;
-    return value;
-}
-
-Value real(ValueType type, long double x)
-{
-    Value value;
-    value.type = type;
-    value.real = x;
-    return value;
-}
+using namespace test;
 
 Node form_with(Value value)
 {
