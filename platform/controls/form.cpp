@@ -214,6 +214,15 @@ TModalResult TForm::ShowModal()
     TForm* owner = previous ? previous.get() : application.MainForm();
 
     WeakRef<TForm> self(this);
+    auto end_display = [&] {
+        modal_ = false;
+        Hide();
+        native()->set_modal_owner(nullptr);
+        modal_blocks_ = blocks_outside;
+        if (input_blocked()) {
+            native()->set_enabled(false);
+        }
+    };
     modal_result_ = mrNone;
     modal_ = true;
     try {
@@ -223,23 +232,14 @@ TModalResult TForm::ShowModal()
             [&] { return !self || self->modal_result_ != mrNone || application.loops_must_end(); });
     } catch (...) {
         if (self) {
-            modal_ = false;
-            Hide();
-            native()->set_modal_owner(nullptr);
-            modal_blocks_ = blocks_outside;
+            end_display();
         }
         throw;
     }
     if (!self) {
         return mrCancel;
     }
-    modal_ = false;
-    Hide();
-    native()->set_modal_owner(nullptr);
-    modal_blocks_ = blocks_outside;
-    if (input_blocked()) {
-        native()->set_enabled(false);
-    }
+    end_display();
     if (modal_result_ == mrNone) {
         modal_result_ = mrCancel;  // the application is ending the loops
     }
