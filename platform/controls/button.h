@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/controls/modal_result.h"
 #include "platform/controls/win_control.h"
 
 namespace platform {
@@ -13,8 +14,8 @@ public:
     const ClassInfo& ClassType() const override { return StaticClass(); }
 
     // What pressing the button sets its form's ModalResult to; mrNone leaves it alone.
-    int GetModalResult() const { return modal_result_; }
-    void SetModalResult(int result) { modal_result_ = result; }
+    TModalResult GetModalResult() const { return modal_result_; }
+    void SetModalResult(TModalResult result) { modal_result_ = result; }
 
     void Click() override;
 
@@ -22,7 +23,7 @@ protected:
     NativeWindow::Kind native_kind() const override { return NativeWindow::Kind::Button; }
 
 private:
-    int modal_result_ = 0;
+    TModalResult modal_result_ = mrNone;
 };
 
 }  // namespace platform

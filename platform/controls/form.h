@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/classes/bindings.h"
+#include "platform/controls/modal_result.h"
 #include "platform/controls/win_control.h"
 
 namespace platform {

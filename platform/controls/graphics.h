@@ -48,10 +48,4 @@ enum TFontStyle : std::uint32_t {
 const IdentTable& color_idents();
 const IdentTable& charset_idents();
 
-// What ModalResult holds: 0 while a modal window is open, another value once it is to close.
-using TModalResult = int;
-inline constexpr TModalResult mrNone = 0;
-inline constexpr TModalResult mrOk = 1;
-inline constexpr TModalResult mrCancel = 2;
-
 }  // namespace platform
