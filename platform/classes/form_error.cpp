@@ -23,4 +23,12 @@ FormError::FormError(Kind kind, Location location, std::string detail, std::stri
 {
 }
 
+FormError FormError::in_property(const std::string& component, const std::string& property) const
+{
+    if (!property_.empty()) {
+        return *this;
+    }
+    return FormError(kind_, location_, detail_, component, property);
+}
+
 }  // namespace platform

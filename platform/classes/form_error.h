@@ -41,6 +41,10 @@ public:
     FormError(Kind kind, Location location, std::string detail, std::string component = {},
               std::string property = {});
 
+    // The same error, said of `property` of `component` unless it names a property already
+    // (the innermost property is the one an error inside a nested value is about).
+    FormError in_property(const std::string& component, const std::string& property) const;
+
     Kind kind() const { return kind_; }
     const Location& location() const { return location_; }
     const std::string& component() const { return component_; }

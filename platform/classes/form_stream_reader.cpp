@@ -151,12 +151,7 @@ std::vector<Property> StreamReader::properties(const std::string& owner, std::si
         try {
             property.value = value(value_depth);
         } catch (const FormError& error) {
-            // The innermost property is the one the error is about.
-            if (!error.property().empty()) {
-                throw;
-            }
-            throw FormError(error.kind(), error.location(), error.detail(), component_name_,
-                            property.name);
+            throw error.in_property(component_name_, property.name);
         }
         list.push_back(std::move(property));
     }

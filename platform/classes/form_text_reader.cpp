@@ -616,11 +616,7 @@ Property TextReader::property(std::size_t value_depth)
         }
         property.value = value(value_depth);
     } catch (const FormError& error) {
-        if (!error.property().empty()) {
-            throw;
-        }
-        throw FormError(error.kind(), error.location(), error.detail(), component_name_,
-                        property.name);
+        throw error.in_property(component_name_, property.name);
     }
     return property;
 }
