@@ -44,6 +44,9 @@ public:
     // The window system changed the frame around a top-level window (it was framed by the
     // window manager, say); the backend has refitted the client area already.
     virtual void native_frame_changed() {}
+    // The window system destroyed a top-level window without asking (another program did):
+    // it is gone from the screen for good. The control must end what the window was for.
+    virtual void native_destroyed() {}
 
 protected:
     ~NativeWindowEvents() = default;

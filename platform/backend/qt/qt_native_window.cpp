@@ -189,6 +189,17 @@ protected:
                 case XCB_PROPERTY_NOTIFY:
                     call_from_toolkit("form frame watch", [this] { check_frame_soon(); });
                     break;
+                // Another client destroyed the X window, with no close request first.
+                case XCB_DESTROY_NOTIFY:
+                    if (reinterpret_cast<const xcb_destroy_notify_event_t*>(xcb_event)->window ==
+                        static_cast<xcb_window_t>(internalWinId())) {
+                        call_from_toolkit("form destroyed from outside", [this] {
+                            if (events_) {
+                                events_->native_destroyed();
+                            }
+                        });
+                    }
+                    break;
                 default:
                     break;
             }
