@@ -41,6 +41,9 @@ TApplication::~TApplication()
 void TApplication::Initialize()
 {
     use_program_icon();
+    if (on_initialize_) {
+        on_initialize_();
+    }
 }
 
 namespace {
