@@ -1,7 +1,7 @@
 # The README's two commands. Everything else is CMake's; see CMakePresets.json.
 #   make run    install what is missing, build, start the program
 #   make test   install what is missing, build, run every test
-.PHONY: all setup build run test test-asan bench clean setup-win32 build-win32 test-win32 run-win32
+.PHONY: all setup build run test test-asan bench soak clean setup-win32 build-win32 test-win32 run-win32
 
 all: build
 
@@ -55,6 +55,19 @@ test-win32: build-win32
 run-win32: build-win32
 	bash scripts/wine_prefix.sh $(WIN32_PREFIX)
 	WINEPREFIX=$(WIN32_PREFIX) WINEDEBUG=-all wine build/win32/app/big5_caption_demo.exe
+
+# The long soak of the modal cycle: 10,000 cycles in-process on Qt's offscreen platform, then
+# the real programs driven from outside, the Linux one under Xvfb and openbox and the Windows
+# one under Wine, 100 warm-up cycles and 1,000 measured ones each. Fails when resident memory
+# grows by more than 256 KiB over the measured cycles or anything of a window is left.
+SOAK_MAX_GROWTH_KIB := 256
+
+soak: build-win32
+	bash scripts/setup.sh gui
+	build/linux/tests/soak/modal_cycle_soak 10000 $(SOAK_MAX_GROWTH_KIB)
+	bash tests/soak/program_soak.sh linux build/linux/app/big5_caption_demo 1100 $(SOAK_MAX_GROWTH_KIB)
+	bash tests/soak/program_soak.sh win32 build/win32/app/big5_caption_demo.exe 1100 \
+	  $(CURDIR)/build/win32/soak-wine-prefix $(SOAK_MAX_GROWTH_KIB)
 
 clean:
 	rm -rf build
