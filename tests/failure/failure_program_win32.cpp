@@ -12,7 +12,9 @@
 int main(int argc, char** argv)
 {
     if (argc != 2 || !parse_failure_case(argv[1], chosen_failure())) {
-        std::fprintf(stderr, "usage: failure_program initialization|main-form|click:exception|derived|foreign\n");
+        std::fprintf(
+            stderr,
+            "usage: failure_program initialization|main-form|click:exception|derived|foreign\n");
         return 2;
     }
     platform::Application->SetOnInitialize([] { fail_if_chosen(FailurePoint::Initialization); });

@@ -1,10 +1,10 @@
 // Prints the text of the message box titled TITLE that is open now, in UTF-8, and exits 0;
 // exits 1 when there is none. Run in the same Wine prefix as the program that shows it.
 //   message_box_text TITLE
-#include <windows.h>
-
 #include <cstdio>
 #include <string>
+
+#include <windows.h>
 
 namespace {
 
@@ -53,8 +53,8 @@ int main(int argc, char** argv)
     const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
                                          nullptr, 0, nullptr, nullptr);
     std::string utf8(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), utf8.data(),
-                        size, nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), utf8.data(), size,
+                        nullptr, nullptr);
     std::printf("%s\n", utf8.c_str());
     return 0;
 }

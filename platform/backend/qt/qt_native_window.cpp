@@ -490,7 +490,8 @@ public:
         if (!widget_ || kind_ == Kind::Label) {
             return;
         }
-        own_colors().set_color(*widget_, kind_ == Kind::Button ? QPalette::Button : QPalette::Window,
+        own_colors().set_color(*widget_,
+                               kind_ == Kind::Button ? QPalette::Button : QPalette::Window,
                                to_qcolor(color));
     }
 
