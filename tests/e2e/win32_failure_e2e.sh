@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# The Windows failure program under Wine, once a case: it fails at one of three points
+# The Windows failure program under Wine, once a case. It destroys one of its windows itself
+# (Form2, Form1 while Form2 is shown, Form1), with no close request first: a destroyed Form2
+# ends its modal display as a close does, a destroyed Form1 ends the program with exit code
+# 0. Then it fails at one of three points
 # (initialisation, constructing the main window, a click handler inside the message loop)
 # with one of three kinds of thrown value. Each case must show exactly one message box, with
 # the thrown Exception's message or, for the foreign value, the empty message; the test reads
@@ -91,15 +94,15 @@ press() {  # ID KEY: the key typed into the window, made the active one first
   timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null
   xdotool key --clearmodifiers "$2"
 }
-# Waits for the program to end; prints its exit code, or nothing if it still runs.
+# Waits for the program to end and sets exit_code to its exit code, or to nothing if it
+# still runs. (Not in a subshell: only this shell can wait for its child.)
 wait_exit() {  # SECONDS
-  local status
+  exit_code=""
   for _ in $(seq $(($1 * 10))); do
     if ! kill -0 "$program_pid" 2>/dev/null; then
       wait "$program_pid"
-      status=$?
+      exit_code=$?
       program_pid=""
-      echo "$status"
       return 0
     fi
     sleep 0.1
@@ -108,7 +111,7 @@ wait_exit() {  # SECONDS
 
 # run_case CASE EXPECTED_TEXT GOES_ON
 run_case() {
-  local case=$1 expected=$2 goes_on=$3 form1 box text status
+  local case=$1 expected=$2 goes_on=$3 form1 box text
   wine "$program" "$case" >"$work/$case.log" 2>&1 </dev/null &
   program_pid=$!
   if [[ $case == click:* ]]; then
@@ -148,18 +151,85 @@ run_case() {
       fail "$case: Form1 is gone after the message box"
     fi
   fi
-  status=$(wait_exit 20)
-  if [[ "$status" == 0 ]]; then
+  wait_exit 20
+  if [[ "$exit_code" == 0 ]]; then
     pass "$case: exit code 0"
-  elif [[ -z "$status" ]]; then
+  elif [[ -z "$exit_code" ]]; then
     fail "$case: the program still runs 20 s after the message box"
     kill "$program_pid" 2>/dev/null
     wait "$program_pid" 2>/dev/null
     program_pid=""
   else
-    fail "$case: exit code $status"
+    fail "$case: exit code $exit_code"
   fi
 }
+
+# run_destruction CASE: the program destroys a window itself, behind the layer's back.
+run_destruction() {
+  local case=$1 form1
+  wine "$program" "$case" >"$work/${case/:/-}.log" 2>&1 </dev/null &
+  program_pid=$!
+  if ! form1=$(wait_window Form1 60); then
+    fail "$case: Form1 did not appear"
+    return
+  fi
+  local x y
+  read -r x y < <(xwininfo -id "$form1" | awk '/Absolute upper-left X:/ { x = $NF }
+                                               /Absolute upper-left Y:/ { y = $NF } END { print x, y }')
+  click_button1() { xdotool mousemove $((x + 4 + 164)) $((y + 23 + 60)) click 1; }
+  case $case in
+    destroy:secondary)
+      local round
+      for round in first second; do
+        click_button1
+        if wait_window Form2 10 >/dev/null; then
+          pass "$case: Form1 takes input and opens a $round Form2"
+        else
+          fail "$case: Form1's button opened no $round Form2"
+          break
+        fi
+        if wait_gone Form2 10; then
+          pass "$case: the $round Form2 destroyed from outside is gone"
+        else
+          fail "$case: the $round Form2 is still shown after its window was destroyed"
+          break
+        fi
+      done
+      press "$form1" alt+F4
+      ;;
+    destroy:main-modal)
+      click_button1
+      if wait_window Form2 10 >/dev/null; then
+        pass "$case: Form2 opens"
+      else
+        fail "$case: Form1's button opened no Form2"
+      fi
+      ;;
+  esac
+  wait_exit 20
+  if [[ "$exit_code" == 0 ]]; then
+    pass "$case: the program ends with exit code 0"
+  elif [[ -z "$exit_code" ]]; then
+    fail "$case: the program still runs 20 s on"
+    kill "$program_pid" 2>/dev/null
+    wait "$program_pid" 2>/dev/null
+    program_pid=""
+  else
+    fail "$case: exit code $exit_code"
+  fi
+}
+
+wait_gone() {  # NAME SECONDS
+  for _ in $(seq $(($2 * 10))); do
+    [[ -z "$(windows_named "$1")" ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+for case in destroy:secondary destroy:main-modal destroy:main; do
+  run_destruction "$case"
+done
 
 for point in initialization main-form click; do
   for kind in exception derived foreign; do

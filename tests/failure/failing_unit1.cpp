@@ -17,4 +17,7 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner)
 void TForm1::Button1Click(TObject* /*Sender*/)
 {
     fail_if_chosen(FailurePoint::ClickHandler);
+    TForm2* form = new TForm2(Application);
+    form->ShowModal();
+    delete form;
 }
