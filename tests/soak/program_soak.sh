@@ -148,6 +148,7 @@ windows_first=$(program_windows)
 after_warm_up=$first
 after_measured=$first
 failed=0
+close_retries=0
 for ((i = 1; i <= cycles; i++)); do
     click_client "$form1" 164 60  # Form1's Button1, 112,40 105x41
     if ! form2=$(wait_window Form2 10); then
@@ -156,8 +157,18 @@ for ((i = 1; i <= cycles; i++)); do
         break
     fi
     click_client "$form2" 368 124  # Form2's Button1, 336,112 65x25
-    click_close_button "$form2"
-    if ! wait_gone Form2 10; then
+    # The window manager may still be placing the window: a click that missed the close
+    # button is made again.
+    closed=0
+    for _ in 1 2 3; do
+        click_close_button "$form2"
+        if wait_gone Form2 3; then
+            closed=1
+            break
+        fi
+        close_retries=$((close_retries + 1))
+    done
+    if ((!closed)); then
         echo "FAIL: cycle $i: Form2 did not close" >&2
         failed=1
         break
@@ -177,7 +188,8 @@ if [[ $windows_first != "$windows_last" ]]; then
     echo "FAIL: the program has $windows_last X windows, $windows_first before the cycles" >&2
     failed=1
 fi
-if ((cycles >= warm_up + measured)); then
+echo "$target: close button clicks made again: $close_retries"
+if ((failed == 0 && cycles >= warm_up + measured)); then
     growth=$((after_measured - after_warm_up))
     echo "$target: growth over cycles $((warm_up + 1))-$((warm_up + measured)): $growth KiB"
     if [[ -n "$max_growth" ]] && ((growth > max_growth)); then
