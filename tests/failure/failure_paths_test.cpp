@@ -20,34 +20,18 @@ struct Row {
     bool program_goes_on;    // the main window stays until it is closed
 };
 
+using P = FailurePoint;
+using K = ThrownKind;
 constexpr Row rows[] = {
-    {"initialization_exception",
-     {FailurePoint::Initialization, ThrownKind::Exception},
-     true,
-     false},
-    {"initialization_derived",
-     {FailurePoint::Initialization, ThrownKind::DerivedException},
-     true,
-     false},
-    {"initialization_foreign",
-     {FailurePoint::Initialization, ThrownKind::ForeignValue},
-     false,
-     false},
-    {"main_form_exception",
-     {FailurePoint::MainFormConstruction, ThrownKind::Exception},
-     true,
-     false},
-    {"main_form_derived",
-     {FailurePoint::MainFormConstruction, ThrownKind::DerivedException},
-     true,
-     false},
-    {"main_form_foreign",
-     {FailurePoint::MainFormConstruction, ThrownKind::ForeignValue},
-     false,
-     false},
-    {"click_exception", {FailurePoint::ClickHandler, ThrownKind::Exception}, true, true},
-    {"click_derived", {FailurePoint::ClickHandler, ThrownKind::DerivedException}, true, true},
-    {"click_foreign", {FailurePoint::ClickHandler, ThrownKind::ForeignValue}, false, false},
+    {"initialization_exception", {P::Initialization, K::Exception}, true, false},
+    {"initialization_derived", {P::Initialization, K::DerivedException}, true, false},
+    {"initialization_foreign", {P::Initialization, K::ForeignValue}, false, false},
+    {"main_form_exception", {P::MainFormConstruction, K::Exception}, true, false},
+    {"main_form_derived", {P::MainFormConstruction, K::DerivedException}, true, false},
+    {"main_form_foreign", {P::MainFormConstruction, K::ForeignValue}, false, false},
+    {"click_exception", {P::ClickHandler, K::Exception}, true, true},
+    {"click_derived", {P::ClickHandler, K::DerivedException}, true, true},
+    {"click_foreign", {P::ClickHandler, K::ForeignValue}, false, false},
 };
 
 class FailurePaths : public ApplicationFixture, public ::testing::WithParamInterface<Row> {
