@@ -366,13 +366,13 @@ private:
             }
             const ClassInfo& wanted = field->field_class();
             if (!component->InheritsFrom(wanted)) {
-                auto first = names_.find(folded(component->Name()));
+                auto first = names_.find(folded(component->GetName()));
                 throw FormError(Kind::FieldWrongClass,
                                 first != names_.end() ? first->second : tree.location,
                                 "published field '" + field->name + "' of " + root_.ClassName() +
                                     " is a " + wanted.name() + ", but component '" +
-                                    component->Name() + "' is a " + component->ClassName(),
-                                component->Name());
+                                    component->GetName() + "' is a " + component->ClassName(),
+                                component->GetName());
             }
             field->assign(root_, component);
             bound_.push_back(field);

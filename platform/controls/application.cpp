@@ -12,9 +12,9 @@ namespace platform {
 
 TApplication* Application = nullptr;
 
-const ClassInfo& TApplication::StaticClass()
+const ClassInfo& TApplication::static_class()
 {
-    static const ClassInfo info("TApplication", &TComponent::StaticClass(), {}, {}, {}, {});
+    static const ClassInfo info("TApplication", &TComponent::static_class(), {}, {}, {}, {});
     return info;
 }
 

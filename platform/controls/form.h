@@ -21,8 +21,8 @@ public:
     explicit TForm(TComponent* owner);
     ~TForm() override;
 
-    static const ClassInfo& StaticClass();
-    const ClassInfo& ClassType() const override { return StaticClass(); }
+    static const ClassInfo& static_class();
+    const ClassInfo& ClassType() const override { return static_class(); }
 
     void Show();
     void Hide();
@@ -42,7 +42,7 @@ public:
 
     // The control that gets focus when the window is shown or activated; null: the first in
     // tab order.
-    TWinControl* ActiveControl() const { return active_control_.get(); }
+    TWinControl* GetActiveControl() const { return active_control_.get(); }
     void SetActiveControl(TWinControl* control);
 
     bool GetOldCreateOrder() const { return old_create_order_; }

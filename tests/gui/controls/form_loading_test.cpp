@@ -60,8 +60,8 @@ TEST_F(FormLoading, ALayoutForAnotherResolutionIsScaledToTheScreen)
 TEST_F(FormLoading, DescriptionsCreateOnlyTheStandardControls)
 {
     const ClassRegistry& classes = standard_classes();
-    EXPECT_EQ(classes.find("TButton"), &TButton::StaticClass());
-    EXPECT_EQ(classes.find("TLabel"), &TLabel::StaticClass());
+    EXPECT_EQ(classes.find("TButton"), &TButton::static_class());
+    EXPECT_EQ(classes.find("TLabel"), &TLabel::static_class());
     EXPECT_EQ(classes.classes().size(), 2u);
 }
 
