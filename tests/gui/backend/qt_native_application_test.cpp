@@ -162,8 +162,8 @@ TEST_F(QtNativeApplicationTest, WindowIconIsTheDecodedImageOfTheIconGroup)
 {
     app_->set_window_icon("MAINICON");
     const IconImage expected = load_icon_image("MAINICON");
-    const QImage shown =
-        QApplication::windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_RGBA8888);
+    const QImage shown = QApplication::windowIcon().pixmap(32, 32).toImage().convertToFormat(
+        QImage::Format_RGBA8888);
     ASSERT_EQ(shown.size(), QSize(expected.width, expected.height));
     for (int y = 0; y < shown.height(); ++y) {
         const auto* row = shown.constScanLine(y);
