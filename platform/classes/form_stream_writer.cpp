@@ -7,6 +7,7 @@
 #include "platform/classes/extended_real.h"
 #include "platform/classes/form_error.h"
 #include "platform/classes/form_limits.h"
+#include "platform/classes/little_endian.h"
 #include "platform/classes/form_stream_reader.h"
 
 namespace platform {
@@ -58,9 +59,7 @@ private:
     void byte(std::uint8_t value) { out_.push_back(value); }
     void little_endian(std::uint64_t value, std::size_t size)
     {
-        for (std::size_t i = 0; i < size; ++i) {
-            out_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-        }
+        append_little_endian(out_, value, size);
     }
     void raw(const std::string& bytes) { out_.insert(out_.end(), bytes.begin(), bytes.end()); }
 

@@ -66,8 +66,13 @@ TEST_F(FormLoading, EveryClassADescriptionMayNameIsCreatedOnTheForm)
     for (const char* class_name : {"TButton", "TLabel"}) {
         SCOPED_TRACE(class_name);
         auto* form = new TForm(Application);
-        Node tree{.class_name = "TForm", .name = "Form9"};
-        tree.children.push_back(Node{.class_name = class_name, .name = "Control1"});
+        Node child;
+        child.class_name = class_name;
+        child.name = "Control1";
+        Node tree;
+        tree.class_name = "TForm";
+        tree.name = "Form9";
+        tree.children.push_back(child);
         load_component(*form, tree, standard_classes());
         auto* control = dynamic_cast<TControl*>(form->FindComponent("Control1"));
         ASSERT_NE(control, nullptr);
