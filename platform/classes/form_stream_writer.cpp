@@ -7,8 +7,8 @@
 #include "platform/classes/extended_real.h"
 #include "platform/classes/form_error.h"
 #include "platform/classes/form_limits.h"
-#include "platform/classes/little_endian.h"
 #include "platform/classes/form_stream_reader.h"
+#include "platform/classes/little_endian.h"
 
 namespace platform {
 

@@ -423,8 +423,8 @@ std::vector<IconImage> read_icon_file(const std::vector<std::uint8_t>& file, con
     // The script position names the entry; the offset is the icon file's own. Each read is
     // checked here first, so that the message says what is wrong with the file.
     auto bad = [&](std::size_t offset, const std::string& detail) {
-        fail_at(where, in_quotes(path.string()) + ": " + platform::format_offset(offset) + ": " +
-                           detail);
+        fail_at(where,
+                in_quotes(path.string()) + ": " + platform::format_offset(offset) + ": " + detail);
     };
     const std::string name = path.string();
     ByteReader reader(file, name);
