@@ -14,10 +14,6 @@ namespace platform {
 
 namespace {
 
-constexpr std::uint8_t prefix = 0xf0;
-constexpr std::uint8_t flag_inherited = 1;
-constexpr std::uint8_t flag_child_position = 2;
-constexpr std::uint8_t flag_inline = 4;
 constexpr std::size_t max_short_string = 255;
 // A class name this long has a length byte that reads as a prefix.
 constexpr std::size_t min_prefix_like_length = 0xf0;
@@ -73,16 +69,7 @@ private:
     {
         throw FormError(kind, location, std::move(detail), component_, property_);
     }
-    // "property 'Left' of 'Form1'", or "'Form1'" outside properties: the context a message
-    // needs when the tree was built in memory and has no location to show.
-    std::string context() const
-    {
-        std::string text;
-        if (!property_.empty()) {
-            text = "property '" + property_ + "' of ";
-        }
-        return text + (component_.empty() ? "an unnamed component" : "'" + component_ + "'");
-    }
+    std::string context() const { return tree_position(component_, property_); }
 
     std::vector<std::uint8_t> out_;
     std::string component_;
@@ -122,18 +109,18 @@ void StreamWriter::component(const Node& node, std::size_t depth)
     }
     std::uint8_t flags = 0;
     if (node.inherited) {
-        flags |= flag_inherited;
+        flags |= component_flag_inherited;
     }
     if (node.child_position) {
-        flags |= flag_child_position;
+        flags |= component_flag_child_position;
     }
     if (node.is_inline) {
-        flags |= flag_inline;
+        flags |= component_flag_inline;
     }
     // An empty class name would read as the end of the parent's child list, a long one as
     // a prefix; a prefix without flags in front keeps either what it is.
     if (flags != 0 || node.class_name.empty() || node.class_name.size() >= min_prefix_like_length) {
-        byte(prefix | flags);
+        byte(component_prefix | flags);
         if (node.child_position) {
             integer(smallest_integer_type(*node.child_position), *node.child_position,
                     node.location);

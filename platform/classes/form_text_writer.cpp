@@ -250,15 +250,7 @@ private:
     {
         throw FormError(kind, location, std::move(detail), component_, property_);
     }
-    // Where in the tree: a tree built in memory has no location to show.
-    std::string context() const
-    {
-        std::string text;
-        if (!property_.empty()) {
-            text = "property '" + property_ + "' of ";
-        }
-        return text + (component_.empty() ? "an unnamed component" : "'" + component_ + "'");
-    }
+    std::string context() const { return tree_position(component_, property_); }
 
     std::string out_;
     std::string component_;
