@@ -33,16 +33,16 @@
 // Published handlers (void Name(TObject* Sender)), bound to events by method name.
 #define BIND_HANDLERS(...) BINDINGS_FOR_EACH(BINDINGS_HANDLER, __VA_ARGS__)
 
-#define BINDABLE_CLASS(Class, Parent, ...)                                                      \
-public:                                                                                         \
+#define BINDABLE_CLASS(Class, Parent, ...)                                                       \
+public:                                                                                          \
     static const ::platform::ClassInfo& static_class()                                           \
-    {                                                                                           \
-        using Self = Class;                                                                     \
-        static const ::platform::ClassInfo info =                                               \
+    {                                                                                            \
+        using Self = Class;                                                                      \
+        static const ::platform::ClassInfo info =                                                \
             ::platform::ClassBuilder<Self>(#Class, &Parent::static_class()) __VA_ARGS__.build(); \
-        return info;                                                                            \
-    }                                                                                           \
-    const ::platform::ClassInfo& ClassType() const override                                     \
-    {                                                                                           \
+        return info;                                                                             \
+    }                                                                                            \
+    const ::platform::ClassInfo& ClassType() const override                                      \
+    {                                                                                            \
         return static_class();                                                                   \
     }

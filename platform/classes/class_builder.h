@@ -16,7 +16,8 @@ namespace platform {
 //
 //   static const ClassInfo& static_class()
 //   {
-//       static const ClassInfo info = ClassBuilder<TButton>("TButton", &TWinControl::static_class())
+//       static const ClassInfo info = ClassBuilder<TButton>("TButton",
+//       &TWinControl::static_class())
 //           .creatable()
 //           .integer("Left", &TButton::GetLeft, &TButton::SetLeft)
 //           .event("OnClick", &TButton::GetOnClick, &TButton::SetOnClick)

@@ -64,7 +64,10 @@ public:
     // box. For tests and embedding.
     using ExceptionPresenter =
         std::function<void(const AnsiString& title, const AnsiString& message)>;
-    void set_exception_presenter(ExceptionPresenter presenter) { presenter_ = std::move(presenter); }
+    void set_exception_presenter(ExceptionPresenter presenter)
+    {
+        presenter_ = std::move(presenter);
+    }
 
     AnsiString GetTitle() const { return title_; }
     void SetTitle(const AnsiString& title) { title_ = title; }

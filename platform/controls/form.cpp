@@ -171,7 +171,8 @@ TModalResult TForm::ShowModal()
         throw ControlError(AnsiString("'" + GetName() + "' is shown modally already"));
     }
     if (GetVisible()) {
-        throw ControlError(AnsiString("'" + GetName() + "' is visible and cannot be shown modally"));
+        throw ControlError(
+            AnsiString("'" + GetName() + "' is visible and cannot be shown modally"));
     }
     TApplication& application = *Application;
 

@@ -95,8 +95,8 @@ bool TWinControl::CanFocus() const
 void TWinControl::SetFocus()
 {
     if (!CanFocus()) {
-        throw ControlError(
-            AnsiString("cannot focus '" + GetName() + "': it is not on screen, hidden or disabled"));
+        throw ControlError(AnsiString("cannot focus '" + GetName() +
+                                      "': it is not on screen, hidden or disabled"));
     }
     native()->set_focus();
 }
