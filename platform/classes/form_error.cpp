@@ -31,13 +31,4 @@ FormError FormError::in_property(const std::string& component, const std::string
     return FormError(kind_, location_, detail_, component, property);
 }
 
-std::string tree_position(const std::string& component, const std::string& property)
-{
-    std::string text;
-    if (!property.empty()) {
-        text = "property '" + property + "' of ";
-    }
-    return text + (component.empty() ? "an unnamed component" : "'" + component + "'");
-}
-
 }  // namespace platform

@@ -59,8 +59,4 @@ private:
     std::string property_;
 };
 
-// Where in a tree an error is, for a message about a tree built in memory, which has no
-// location to show: "property 'Left' of 'Form1'", or "'Form1'" outside properties.
-std::string tree_position(const std::string& component, const std::string& property);
-
 }  // namespace platform

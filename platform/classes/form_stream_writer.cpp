@@ -9,6 +9,7 @@
 #include "platform/classes/form_limits.h"
 #include "platform/classes/form_stream_reader.h"
 #include "platform/classes/little_endian.h"
+#include "platform/classes/tree_writer_position.h"
 
 namespace platform {
 
@@ -41,7 +42,7 @@ ValueType smallest_integer_type(std::int64_t value)
     return ValueType::Int64;
 }
 
-class StreamWriter {
+class StreamWriter : TreeWriterPosition {
 public:
     std::vector<std::uint8_t> take() { return std::move(out_); }
 
@@ -65,15 +66,7 @@ private:
     void value(const Value& value, std::size_t depth);
     void integer(ValueType type, std::int64_t value, const Location& location);
 
-    [[noreturn]] void fail(FormError::Kind kind, const Location& location, std::string detail) const
-    {
-        throw FormError(kind, location, std::move(detail), component_, property_);
-    }
-    std::string context() const { return tree_position(component_, property_); }
-
     std::vector<std::uint8_t> out_;
-    std::string component_;
-    std::string property_;
 };
 
 void StreamWriter::short_string(const std::string& text, const char* what, const Location& location)
@@ -100,13 +93,7 @@ void StreamWriter::long_data(const std::string& bytes, const char* what, const L
 
 void StreamWriter::component(const Node& node, std::size_t depth)
 {
-    component_ = node.name;
-    property_.clear();
-    if (depth > max_component_depth) {
-        fail(FormError::Kind::NestingTooDeep, node.location,
-             "components nested deeper than " + std::to_string(max_component_depth) +
-                 " levels at " + context());
-    }
+    enter_component(node, depth);
     std::uint8_t flags = 0;
     if (node.inherited) {
         flags |= component_flag_inherited;
@@ -236,20 +223,9 @@ void StreamWriter::value(const Value& value, std::size_t depth)
             break;
         case ValueType::Collection:
             for (const CollectionItem& item : value.items) {
+                check_item_order(item);
                 if (item.order) {
-                    switch (item.order->type) {
-                        case ValueType::Int8:
-                        case ValueType::Int16:
-                        case ValueType::Int32:
-                        case ValueType::Int64:
-                            integer(item.order->type, item.order->integer, item.order->location);
-                            break;
-                        default:
-                            fail(FormError::Kind::WrongValueType, item.order->location,
-                                 "order of a collection item in " + context() +
-                                     " must be an integer, found " +
-                                     value_type_name(item.order->type));
-                    }
+                    integer(item.order->type, item.order->integer, item.order->location);
                 }
                 byte(tag_of(ValueType::List));
                 properties(item.properties, depth + 1);
