@@ -91,7 +91,7 @@ bool cycle()
             return;
         }
         QTest::mouseClick(widget(second->Button1), Qt::LeftButton);
-        worked = second->Label1->Caption().code_page() == CP_Big5;
+        worked = second->Label1->GetCaption().code_page() == CP_Big5;
         widget(second)->close();
     });
     QTest::mouseClick(widget(Form1->Button1), Qt::LeftButton);
