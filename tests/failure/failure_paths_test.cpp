@@ -20,6 +20,11 @@ struct Row {
     bool program_goes_on;    // the main window stays until it is closed
 };
 
+void PrintTo(const Row& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 using P = FailurePoint;
 using K = ThrownKind;
 constexpr Row rows[] = {
