@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/classes/object.h"
@@ -31,7 +32,7 @@ public:
 
     int ComponentCount() const { return static_cast<int>(components_.size()); }
     TComponent* Components(int index) const;
-    // Case-insensitive; null when there is none. An empty name finds nothing.
+    // Case-insensitive, by hash; null when there is none. An empty name finds nothing.
     TComponent* FindComponent(std::string_view name) const;
 
     // Moves ownership: the component leaves its current owner first.
@@ -48,9 +49,24 @@ public:
     static bool is_valid_name(std::string_view name);
 
 private:
+    struct NameHash {
+        std::size_t operator()(std::string_view name) const { return identifier_hash(name); }
+    };
+    struct SameName {
+        bool operator()(std::string_view a, std::string_view b) const
+        {
+            return same_identifier(a, b);
+        }
+    };
+
+    // Drops `component`, one of components_, from by_name_.
+    void forget_name(TComponent* component);
+
     TComponent* owner_ = nullptr;
     std::string name_;
     std::vector<TComponent*> components_;
+    // The named ones among components_, each keyed by a view of its own name_.
+    std::unordered_map<std::string_view, TComponent*, NameHash, SameName> by_name_;
 };
 
 // A component operation that cannot be done: an invalid or duplicate name, an index out of

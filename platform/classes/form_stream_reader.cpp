@@ -73,7 +73,15 @@ private:
     // Throws Truncated if the stream has ended inside `what` of `owner`.
     void require_more(const char* what, const std::string& owner = {}) const;
 
+    // Throws LimitExceeded at the length at `offset` if `size` bytes are more than a value
+    // may hold.
+    void check_value_size(std::size_t size, std::size_t offset, const char* what) const;
+    // Throws LimitExceeded at `offset`, where one more entry starts, if `count` entries are
+    // all one list, set or collection may have.
+    void check_list_length(std::size_t count, std::size_t offset, const char* entries) const;
+
     ByteReader& in_;
+    std::size_t component_count_ = 0;
     // The component whose properties are being read, for the error's data. Properties come
     // before children, so it needs no restoring.
     std::string component_name_;
@@ -87,6 +95,24 @@ void StreamReader::require_more(const char* what, const std::string& owner) cons
     }
 }
 
+void StreamReader::check_value_size(std::size_t size, std::size_t offset, const char* what) const
+{
+    if (size > max_value_size) {
+        in_.fail(FormError::Kind::LimitExceeded, offset,
+                 std::string(what) + " of " + std::to_string(size) + " bytes is longer than the " +
+                     std::to_string(max_value_size) + " bytes a value may hold");
+    }
+}
+
+void StreamReader::check_list_length(std::size_t count, std::size_t offset,
+                                     const char* entries) const
+{
+    if (count >= max_list_length) {
+        in_.fail(FormError::Kind::LimitExceeded, offset,
+                 std::string("more than ") + std::to_string(max_list_length) + ' ' + entries);
+    }
+}
+
 Node StreamReader::component(std::size_t depth)
 {
     Node node;
@@ -96,6 +122,11 @@ Node StreamReader::component(std::size_t depth)
         in_.fail(
             FormError::Kind::NestingTooDeep, start,
             "components nested deeper than " + std::to_string(max_component_depth) + " levels");
+    }
+    if (++component_count_ > max_component_count) {
+        in_.fail(FormError::Kind::LimitExceeded, start,
+                 "more than " + std::to_string(max_component_count) +
+                     " components in one description");
     }
     const std::uint8_t first = in_.peek_u8("a component");
     if ((first & prefix_mask) == prefix_mask) {
@@ -232,13 +263,17 @@ Value StreamReader::value(std::size_t depth)
         case ValueType::Utf8String:
         case ValueType::Binary: {
             const char* what = value.type == ValueType::Binary ? "binary" : "string";
+            const std::size_t length_offset = in_.offset();
             const std::uint32_t length = in_.read_count(1, what);
+            check_value_size(length, length_offset, what);
             auto data = in_.read_bytes(length, what);
             value.bytes.assign(data.begin(), data.end());
             break;
         }
         case ValueType::WideString: {
+            const std::size_t count_offset = in_.offset();
             const std::uint32_t count = in_.read_count(2, "wide string");
+            check_value_size(std::size_t{count} * 2, count_offset, "wide string");
             ByteReader units = in_.sub_reader(std::size_t{count} * 2, "wide string");
             value.wide.reserve(count);
             while (!units.empty()) {
@@ -248,10 +283,12 @@ Value StreamReader::value(std::size_t depth)
         }
         case ValueType::Set:
             for (;;) {
+                const std::size_t element_offset = in_.offset();
                 std::string element = in_.read_short_string("set element");
                 if (element.empty()) {
                     break;
                 }
+                check_list_length(value.elements.size(), element_offset, "elements in one set");
                 value.elements.push_back(std::move(element));
             }
             break;
@@ -271,6 +308,7 @@ void StreamReader::read_list(Value& list, std::size_t depth)
             in_.read_u8("end of list");
             return;
         }
+        check_list_length(list.list.size(), in_.offset(), "values in one list");
         list.list.push_back(value(depth + 1));
     }
 }
@@ -285,6 +323,7 @@ void StreamReader::read_collection(Value& collection, std::size_t depth)
             in_.read_u8("end of collection");
             return;
         }
+        check_list_length(collection.items.size(), start, "items in one collection");
         CollectionItem item;
         item.location = at(start);
         if (is_integer_tag(first)) {
@@ -317,6 +356,11 @@ bool has_form_stream_signature(std::span<const std::uint8_t> bytes)
 Node read_form_stream(std::span<const std::uint8_t> bytes, std::string stream_name)
 {
     ByteReader in(bytes, stream_name);
+    if (bytes.size() > max_description_size) {
+        in.fail(FormError::Kind::LimitExceeded, 0,
+                "stream of " + std::to_string(bytes.size()) + " bytes is larger than the " +
+                    std::to_string(max_description_size) + " bytes a description may have");
+    }
     if (!has_form_stream_signature(bytes)) {
         std::string found;
         if (bytes.empty()) {

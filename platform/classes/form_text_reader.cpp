@@ -16,13 +16,15 @@ namespace platform {
 
 namespace {
 
-enum class TokenKind { End, Identifier, Number, String, Binary, Symbol };
+// Binary data is read only where a value is expected (see Lexer::binary), so a '{' elsewhere
+// is a Symbol that the parser can name. Stray is a character no token starts with; its text
+// is that character as messages describe it.
+enum class TokenKind { End, Identifier, Number, String, Symbol, Stray };
 
 struct Token {
     TokenKind kind = TokenKind::End;
-    std::string text;     // as written: identifier, number, symbol
+    std::string text;     // as written: identifier, number, symbol; described: stray
     std::u16string wide;  // String: the characters, quotes and codes resolved
-    std::string bytes;    // Binary: the data
     int line = 0;
     int column = 0;
 
@@ -101,6 +103,9 @@ public:
     }
 
     Token next();
+    // Reads the bytes of binary data after `open`, the '{' that next() returned last; the
+    // caller has looked at no token beyond it.
+    std::string binary(const Token& open);
 
     SourceLocation location(int line, int column) const
     {
@@ -145,7 +150,6 @@ private:
     void identifier(Token& token);
     void number(Token& token);
     void string(Token& token);
-    void binary(Token& token);
 
     std::string_view text_;
     const std::string& file_;
@@ -201,14 +205,20 @@ char32_t Lexer::utf8_character()
     return code_point;
 }
 
-// The character at the cursor as a message shows it: 'x', 'é' (U+00E9), or a control
-// character by number. Moves past it.
+// The character at the cursor as a message shows it after "found": 'x', 'é' (U+00E9),
+// a NUL byte, or another control character by number. Moves past it.
 std::string Lexer::describe_current()
 {
+    if (at_end()) {
+        return "end of file";
+    }
     const char32_t c = utf8_character();
     char text[32];
     if (c == '\n' || c == '\r') {
         return "end of line";
+    }
+    if (c == 0) {
+        return "a NUL byte";
     }
     if (c < 0x20 || c == 0x7f) {
         std::snprintf(text, sizeof text, "control character 0x%02x", static_cast<unsigned>(c));
@@ -246,21 +256,16 @@ Token Lexer::next()
         string(token);
         return token;
     }
-    if (c == '{') {
-        Token token = start(TokenKind::Binary);
-        binary(token);
-        return token;
-    }
-    static constexpr std::string_view symbols = "=:[](),<>+";
+    static constexpr std::string_view symbols = "=:[](),<>+{";
     if (symbols.find(static_cast<char>(c)) != std::string_view::npos) {
         Token token = start(TokenKind::Symbol);
         token.text = std::string(1, static_cast<char>(c));
         advance();
         return token;
     }
-    const int line = line_;
-    const int column = column_;
-    fail(FormError::Kind::Syntax, line, column, "unexpected character " + describe_current());
+    Token token = start(TokenKind::Stray);
+    token.text = describe_current();
+    return token;
 }
 
 // Letters, digits and '_', and dots between such runs: "Font.Name".
@@ -315,7 +320,8 @@ void Lexer::number(Token& token)
         const int line = line_;
         const int column = column_;
         fail(FormError::Kind::Syntax, line, column,
-             "unexpected character " + describe_current() + " after number '" + token.text + "'");
+             "expected a blank or a symbol after number '" + token.text + "', found " +
+                 describe_current());
     }
 }
 
@@ -346,9 +352,8 @@ void Lexer::string(Token& token)
             const int column = column_;
             advance();
             if (!is_digit(current())) {
-                const std::string found = at_end() ? "end of file" : describe_current();
                 fail(FormError::Kind::Syntax, line, column,
-                     "expected a decimal character code after '#', found " + found);
+                     "expected a decimal character code after '#', found " + describe_current());
             }
             std::uint32_t code = 0;
             std::string digits;
@@ -371,11 +376,21 @@ void Lexer::string(Token& token)
 }
 
 // { hex digits }: two digits a byte, blanks allowed between bytes.
-void Lexer::binary(Token& token)
+std::string Lexer::binary(const Token& open)
 {
-    const int open_line = line_;
-    const int open_column = column_;
-    advance();
+    std::string bytes;
+    const int open_line = open.line;
+    const int open_column = open.column;
+    // A letter where a hex digit belongs is most likely words in braces, which other
+    // languages read as a comment.
+    auto found = [this] {
+        const bool letter = is_letter(current());
+        std::string text = describe_current();
+        if (letter) {
+            text += " (braces hold binary data here; the text form has no comments)";
+        }
+        return text;
+    };
     for (;;) {
         while (current() == ' ' || current() == '\t' || current() == '\r' || current() == '\n') {
             advance();
@@ -386,26 +401,25 @@ void Lexer::binary(Token& token)
         }
         if (current() == '}') {
             advance();
-            return;
+            return bytes;
         }
         const int high = hex_value(current());
         if (high < 0) {
             const int line = line_;
             const int column = column_;
             fail(FormError::Kind::Syntax, line, column,
-                 "expected a hex digit or '}' in binary data, found " + describe_current());
+                 "expected a hex digit or '}' in binary data, found " + found());
         }
         advance();
         const int low = hex_value(current());
         if (low < 0) {
             const int line = line_;
             const int column = column_;
-            const std::string found = at_end() ? "end of file" : describe_current();
             fail(FormError::Kind::Syntax, line, column,
-                 "expected the second hex digit of a byte in binary data, found " + found);
+                 "expected the second hex digit of a byte in binary data, found " + found());
         }
         advance();
-        token.bytes += static_cast<char>((high << 4) | low);
+        bytes += static_cast<char>((high << 4) | low);
     }
 }
 
@@ -472,7 +486,14 @@ private:
 
     Lexer lexer_;
     std::deque<Token> ahead_;
+    // Throws LimitExceeded at `at` if a value of `size` bytes is more than a value may hold.
+    void check_value_size(std::size_t size, const Token& at, const char* what) const;
+    // Throws LimitExceeded at `at`, where one more entry starts, if `count` entries are all
+    // one list, set or collection may have.
+    void check_list_length(std::size_t count, const Token& at, const char* entries) const;
+
     std::string component_name_;  // for the errors' data
+    std::size_t component_count_ = 0;
 };
 
 std::string TextReader::describe(const Token& token)
@@ -482,11 +503,16 @@ std::string TextReader::describe(const Token& token)
             return "end of file";
         case TokenKind::String:
             return "a string";
-        case TokenKind::Binary:
-            return "binary data";
+        case TokenKind::Stray:
+            return token.text;
         default:
-            return "'" + token.text + "'";
+            break;
     }
+    if (token.is_symbol('{')) {
+        return "'{' (braces hold binary data, which only a property's value can be; the text "
+               "form has no comments)";
+    }
+    return "'" + token.text + "'";
 }
 
 bool TextReader::starts_value(const Token& token)
@@ -503,11 +529,12 @@ bool TextReader::starts_value(const Token& token)
             return true;
         case TokenKind::Number:
         case TokenKind::String:
-        case TokenKind::Binary:
             return true;
         case TokenKind::Symbol:
-            return token.is_symbol('[') || token.is_symbol('(') || token.is_symbol('<');
+            return token.is_symbol('[') || token.is_symbol('(') || token.is_symbol('<') ||
+                   token.is_symbol('{');
         case TokenKind::End:
+        case TokenKind::Stray:
             break;
     }
     return false;
@@ -535,6 +562,23 @@ std::string TextReader::plain_identifier(const std::string& what)
     return take().text;
 }
 
+void TextReader::check_value_size(std::size_t size, const Token& at, const char* what) const
+{
+    if (size > max_value_size) {
+        fail(FormError::Kind::LimitExceeded, at,
+             std::string(what) + " of " + std::to_string(size) + " bytes is longer than the " +
+                 std::to_string(max_value_size) + " bytes a value may hold");
+    }
+}
+
+void TextReader::check_list_length(std::size_t count, const Token& at, const char* entries) const
+{
+    if (count >= max_list_length) {
+        fail(FormError::Kind::LimitExceeded, at,
+             std::string("more than ") + std::to_string(max_list_length) + ' ' + entries);
+    }
+}
+
 Node TextReader::component(std::size_t depth)
 {
     const Token keyword = take();
@@ -543,6 +587,11 @@ Node TextReader::component(std::size_t depth)
     if (depth > max_component_depth) {
         fail(FormError::Kind::NestingTooDeep, keyword,
              "components nested deeper than " + std::to_string(max_component_depth) + " levels");
+    }
+    if (++component_count_ > max_component_count) {
+        fail(FormError::Kind::LimitExceeded, keyword,
+             "more than " + std::to_string(max_component_count) +
+                 " components in one description");
     }
     node.inherited = equals_ignoring_case(keyword.text, "inherited");
     node.is_inline = equals_ignoring_case(keyword.text, "inline");
@@ -643,6 +692,7 @@ Value TextReader::value(std::size_t depth)
             for (char16_t c : text) {
                 narrow = narrow && c < 0x80;
             }
+            check_value_size(narrow ? text.size() : text.size() * 2, token, "string");
             if (narrow) {
                 value.type = text.size() <= 255 ? ValueType::String : ValueType::LongString;
                 value.bytes.assign(text.begin(), text.end());
@@ -660,16 +710,19 @@ Value TextReader::value(std::size_t depth)
             } else if (equals_ignoring_case(token.text, "nil")) {
                 value.type = ValueType::Nil;
             } else {
+                check_value_size(token.text.size(), token, "identifier");
                 value.type = ValueType::Ident;
                 value.bytes = token.text;
             }
             return value;
-        case TokenKind::Binary:
-            value.type = ValueType::Binary;
-            value.bytes = token.bytes;
-            return value;
         default:
             break;
+    }
+
+    if (token.is_symbol('{')) {
+        value.type = ValueType::Binary;
+        value.bytes = lexer_.binary(token);
+        return value;
     }
 
     if (token.is_symbol('[')) {
@@ -682,6 +735,7 @@ Value TextReader::value(std::size_t depth)
             if (peek().kind != TokenKind::Identifier) {
                 expected("a set element", peek());
             }
+            check_list_length(value.elements.size(), peek(), "elements in one set");
             value.elements.push_back(take().text);
             if (peek().is_symbol(']')) {
                 take();
@@ -715,6 +769,7 @@ Value TextReader::value(std::size_t depth)
             if (!starts_value(next)) {
                 expected("a value or ')' in the list", next);
             }
+            check_list_length(value.list.size(), next, "values in one list");
             value.list.push_back(this->value(depth + 1));
         }
     }
@@ -732,6 +787,7 @@ Value TextReader::value(std::size_t depth)
         if (!is_keyword(0, "item")) {
             expected("'item' or '>' in the collection", next);
         }
+        check_list_length(value.items.size(), next, "items in one collection");
         const Token item_keyword = take();
         CollectionItem item;
         item.location = location_of(item_keyword);
@@ -915,6 +971,12 @@ Value TextReader::currency(const Token& token)
 
 Node read_form_text(std::string_view text, std::string file_name)
 {
+    if (text.size() > max_description_size) {
+        throw FormError(FormError::Kind::LimitExceeded, SourceLocation{file_name, 1, 1},
+                        "text of " + std::to_string(text.size()) + " bytes is larger than the " +
+                            std::to_string(max_description_size) +
+                            " bytes a description may have");
+    }
     TextReader reader(text, file_name);
     return reader.form();
 }

@@ -1,6 +1,49 @@
 #include "platform/classes/form_tree.h"
 
+#include <iterator>
+
 namespace platform {
+
+// Each value taken from `pending` gives up its nested values to `pending` before it is
+// destroyed, so no destructor finds anything nested left to destroy.
+Value::~Value()
+{
+    if (list.empty() && items.empty()) {
+        return;
+    }
+    std::vector<Value> pending;
+    auto take_nested = [&pending](Value& value) {
+        std::move(value.list.begin(), value.list.end(), std::back_inserter(pending));
+        value.list.clear();
+        for (CollectionItem& item : value.items) {
+            for (Property& property : item.properties) {
+                pending.push_back(std::move(property.value));
+            }
+        }
+        value.items.clear();
+    };
+    take_nested(*this);
+    while (!pending.empty()) {
+        Value last = std::move(pending.back());
+        pending.pop_back();
+        take_nested(last);
+    }
+}
+
+Node::~Node()
+{
+    std::vector<Node> pending;
+    auto take_children = [&pending](Node& node) {
+        std::move(node.children.begin(), node.children.end(), std::back_inserter(pending));
+        node.children.clear();
+    };
+    take_children(*this);
+    while (!pending.empty()) {
+        Node last = std::move(pending.back());
+        pending.pop_back();
+        take_children(last);
+    }
+}
 
 // Only the members that `type` gives a meaning to take part, so a value built in code with
 // stray data in an unused member still equals the same value read from a stream.
