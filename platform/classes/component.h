@@ -45,6 +45,11 @@ public:
     virtual TComponent* GetParentComponent() const { return nullptr; }
     // Called once the whole description this component belongs to has loaded.
     virtual void Loaded() {}
+    // True while a description loads into this component, until just before Loaded(): its
+    // properties and children arrive one at a time, and work that depends on all of them
+    // (the tab chain of many children, say) can wait for Loaded(). The loader sets it.
+    bool is_loading() const { return loading_; }
+    void set_loading(bool loading) { loading_ = loading; }
 
     static bool is_valid_name(std::string_view name);
 
@@ -63,6 +68,7 @@ private:
     void forget_name(TComponent* component);
 
     TComponent* owner_ = nullptr;
+    bool loading_ = false;
     std::string name_;
     std::vector<TComponent*> components_;
     // The named ones among components_, each keyed by a view of its own name_.

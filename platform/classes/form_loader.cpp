@@ -113,6 +113,7 @@ public:
                 "description is for class " + tree.class_name + ", not " + root_.ClassName(),
                 tree.name);
         }
+        root_.set_loading(true);
         try {
             name_root(tree);
             set_properties(root_, tree);
@@ -121,9 +122,14 @@ public:
             }
             bind_fields(tree);
         } catch (...) {
+            root_.set_loading(false);
             undo();
             throw;
         }
+        for (TComponent* component : created_) {
+            component->set_loading(false);
+        }
+        root_.set_loading(false);
         for (TComponent* component : created_) {
             component->Loaded();
         }
@@ -156,10 +162,10 @@ private:
         // A tree built in code has passed no reader's checks; the depth check also keeps this
         // recursion from overflowing the stack.
         if (depth > max_component_depth) {
-            throw FormError(Kind::NestingTooDeep, node.location,
-                            "components nested deeper than " +
-                                std::to_string(max_component_depth) + " levels",
-                            node.name);
+            throw FormError(
+                Kind::NestingTooDeep, node.location,
+                "components nested deeper than " + std::to_string(max_component_depth) + " levels",
+                node.name);
         }
         if (created_.size() + 1 >= max_component_count) {  // the root counts too
             throw FormError(Kind::LimitExceeded, node.location,
@@ -183,6 +189,7 @@ private:
         check_name(node);
         TComponent* component = info->factory()(&root_);
         created_.push_back(component);
+        component->set_loading(true);
         component->SetName(node.name);
         component->SetParentComponent(&parent);
         set_properties(*component, node);
@@ -223,11 +230,12 @@ private:
         const Value& value = property.value;
         const std::size_t size = std::max(value.bytes.size(), value.wide.size() * 2);
         if (size > max_value_size) {
-            throw FormError(Kind::LimitExceeded, value.location,
-                            std::string(value.type == ValueType::Binary ? "binary data" : "string") +
-                                " of " + std::to_string(size) + " bytes is longer than the " +
-                                std::to_string(max_value_size) + " bytes a value may hold",
-                            node.name, property.name);
+            throw FormError(
+                Kind::LimitExceeded, value.location,
+                std::string(value.type == ValueType::Binary ? "binary data" : "string") + " of " +
+                    std::to_string(size) + " bytes is longer than the " +
+                    std::to_string(max_value_size) + " bytes a value may hold",
+                node.name, property.name);
         }
         if (value.elements.size() > max_list_length) {
             throw FormError(Kind::LimitExceeded, value.location,

@@ -140,9 +140,9 @@ void StreamReader::component(Node& node, std::size_t depth)
             "components nested deeper than " + std::to_string(max_component_depth) + " levels");
     }
     if (++component_count_ > max_component_count) {
-        in_.fail(FormError::Kind::LimitExceeded, start,
-                 "more than " + std::to_string(max_component_count) +
-                     " components in one description");
+        in_.fail(
+            FormError::Kind::LimitExceeded, start,
+            "more than " + std::to_string(max_component_count) + " components in one description");
     }
     const std::uint8_t first = in_.peek_u8("a component");
     if ((first & prefix_mask) == prefix_mask) {

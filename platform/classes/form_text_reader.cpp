@@ -23,8 +23,8 @@ enum class TokenKind { End, Identifier, Number, String, Symbol, Stray };
 
 struct Token {
     TokenKind kind = TokenKind::End;
-    std::string_view text;  // as written, a view into the text: identifier, number, symbol
-    std::u16string wide;    // String: the characters, quotes and codes resolved
+    std::string_view text;   // as written, a view into the text: identifier, number, symbol
+    std::u16string wide;     // String: the characters, quotes and codes resolved
     char32_t character = 0;  // Stray: the character
     int line = 0;
     int column = 0;
@@ -643,8 +643,7 @@ void TextReader::component(Node& node, std::size_t depth)
     }
     if (++component_count_ > max_component_count) {
         fail(FormError::Kind::LimitExceeded, keyword,
-             "more than " + std::to_string(max_component_count) +
-                 " components in one description");
+             "more than " + std::to_string(max_component_count) + " components in one description");
     }
     node.inherited = equals_ignoring_case(keyword.text, "inherited");
     node.is_inline = equals_ignoring_case(keyword.text, "inline");
@@ -974,8 +973,9 @@ void TextReader::currency(Value& value, const Token& token)
     std::string_view text(token.text);
     text.remove_suffix(1);
     if (text.find_first_of("eE") != std::string_view::npos) {
-        fail(FormError::Kind::Syntax, token,
-             "Currency value '" + std::string(token.text) + "' must be written without an exponent");
+        fail(
+            FormError::Kind::Syntax, token,
+            "Currency value '" + std::string(token.text) + "' must be written without an exponent");
     }
     const bool negative = text.front() == '-';
     if (negative) {
@@ -1023,8 +1023,7 @@ Node read_form_text(std::string_view text, std::string file_name)
     if (text.size() > max_description_size) {
         throw FormError(FormError::Kind::LimitExceeded, SourceLocation{file_name, 1, 1},
                         "text of " + std::to_string(text.size()) + " bytes is larger than the " +
-                            std::to_string(max_description_size) +
-                            " bytes a description may have");
+                            std::to_string(max_description_size) + " bytes a description may have");
     }
     TextReader reader(text, file_name);
     return reader.form();

@@ -306,8 +306,8 @@ TEST(FormLoader, RefusesATreeBuiltInCodeOverALimit)
          "string of 134217729 bytes is longer than the 134217728 bytes a value may hold"},
         {"set",
          [&] {
-             return with_property("Style",
-                                  test::set(std::vector<std::string>(max_list_length + 1, "stBold")));
+             return with_property(
+                 "Style", test::set(std::vector<std::string>(max_list_length + 1, "stBold")));
          },
          K::LimitExceeded, "more than 65536 elements in one set"},
     };
@@ -342,7 +342,8 @@ TEST(FormLoader, NamesTheComponentPastTheDepthLimit)
         FAIL() << "loaded";
     } catch (const FormError& e) {
         EXPECT_EQ(e.component(), "N65");
-        EXPECT_STREQ(e.what(), "resource DEEP: offset 0x99: components nested deeper than 64 levels");
+        EXPECT_STREQ(e.what(),
+                     "resource DEEP: offset 0x99: components nested deeper than 64 levels");
     }
 }
 

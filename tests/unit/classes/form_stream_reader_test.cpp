@@ -348,9 +348,15 @@ TEST(FormStreamReader, RefusesWhatIsOverALimitNamingIt)
          "more than 65536 components in one description"},
         {"list", [] { return repeated({0x01}, max_list_length + 1, {0x08}); },
          entries_at + max_list_length, "more than 65536 values in one list"},
-        {"set", [] { return repeated({0x0b}, max_list_length + 1, {0x01, 'a'}); },
+        {"set",
+         [] {
+             return repeated({0x0b}, max_list_length + 1, {0x01, 'a'});
+         },
          entries_at + 2 * max_list_length, "more than 65536 elements in one set"},
-        {"collection", [] { return repeated({0x0e}, max_list_length + 1, {0x01, 0x00}); },
+        {"collection",
+         [] {
+             return repeated({0x0e}, max_list_length + 1, {0x01, 0x00});
+         },
          entries_at + 2 * max_list_length, "more than 65536 items in one collection"},
         {"binary", [&] { return binary_of(max_value_size + 1); }, value_at + 1,
          "binary of 134217729 bytes is longer than the 134217728 bytes a value may hold"},
