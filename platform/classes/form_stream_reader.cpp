@@ -285,7 +285,7 @@ void StreamReader::value(Value& value, std::size_t depth)
             const std::uint32_t length = in_.read_count(1, what);
             check_value_size(length, length_offset, what);
             auto data = in_.read_bytes(length, what);
-            value.bytes.assign(data.begin(), data.end());
+            value.bytes.assign(reinterpret_cast<const char*>(data.data()), data.size());
             break;
         }
         case ValueType::WideString: {

@@ -4,44 +4,70 @@
 
 namespace platform {
 
-// Each value taken from `pending` gives up its nested values to `pending` before it is
-// destroyed, so no destructor finds anything nested left to destroy.
-Value::~Value()
+namespace {
+
+bool has_nested(const Value& value)
 {
-    if (list.empty() && items.empty()) {
-        return;
+    return !value.list.empty() || !value.items.empty();
+}
+
+// Moves what `value` holds nested inside its nested values to `pending`, so that destroying
+// them recurses no further; a shallow value loses nothing.
+void take_nested(Value& value, std::vector<Value>& pending)
+{
+    for (Value& element : value.list) {
+        if (has_nested(element)) {
+            pending.push_back(std::move(element));
+        }
     }
-    std::vector<Value> pending;
-    auto take_nested = [&pending](Value& value) {
-        std::move(value.list.begin(), value.list.end(), std::back_inserter(pending));
-        value.list.clear();
-        for (CollectionItem& item : value.items) {
-            for (Property& property : item.properties) {
+    for (CollectionItem& item : value.items) {
+        for (Property& property : item.properties) {
+            if (has_nested(property.value)) {
                 pending.push_back(std::move(property.value));
             }
         }
-        value.items.clear();
-    };
-    take_nested(*this);
+    }
+}
+
+// The same for the children of `node`'s children.
+void take_grandchildren(Node& node, std::vector<Node>& pending)
+{
+    for (Node& child : node.children) {
+        std::move(child.children.begin(), child.children.end(), std::back_inserter(pending));
+        child.children.clear();
+    }
+}
+
+}  // namespace
+
+// Destruction goes one level at a time through a list of pending values (or nodes): each
+// taken from the list first gives up what lies two levels below it, so no destructor finds
+// more than one level left to destroy.
+Value::~Value()
+{
+    if (!has_nested(*this)) {
+        return;
+    }
+    std::vector<Value> pending;
+    take_nested(*this, pending);
     while (!pending.empty()) {
         Value last = std::move(pending.back());
         pending.pop_back();
-        take_nested(last);
+        take_nested(last, pending);
     }
 }
 
 Node::~Node()
 {
+    if (children.empty()) {
+        return;
+    }
     std::vector<Node> pending;
-    auto take_children = [&pending](Node& node) {
-        std::move(node.children.begin(), node.children.end(), std::back_inserter(pending));
-        node.children.clear();
-    };
-    take_children(*this);
+    take_grandchildren(*this, pending);
     while (!pending.empty()) {
         Node last = std::move(pending.back());
         pending.pop_back();
-        take_children(last);
+        take_grandchildren(last, pending);
     }
 }
 
