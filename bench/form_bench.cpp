@@ -1,7 +1,5 @@
 // Reading, writing and loading form descriptions, at the size of the program's own, of a
 // window with many components, and of descriptions of 1, 10 and 100 MB with pictures.
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -9,6 +7,7 @@
 #include <sstream>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include "platform/classes/form_loader.h"
 #include "platform/classes/form_stream_reader.h"
@@ -124,10 +123,10 @@ Node pictures(std::size_t megabytes)
     const std::size_t count = megabytes * 1'000'000 / per_component;
     for (std::size_t i = 0; i < count; ++i) {
         const std::string n = std::to_string(i);
-        Node& child = root.children.emplace_back(read_form_text(
-            "object Image" + n + ": TWidget\n  Size = " + n + "\n  Caption = 'image " + n +
-                "'\n  Pen.Width = 2\nend\n",
-            "p"));
+        Node& child = root.children.emplace_back(
+            read_form_text("object Image" + n + ": TWidget\n  Size = " + n +
+                               "\n  Caption = 'image " + n + "'\n  Pen.Width = 2\nend\n",
+                           "p"));
         Value picture;
         picture.type = ValueType::Binary;
         picture.bytes.assign(2'000, static_cast<char>(i));
@@ -158,9 +157,8 @@ void BM_ReadLargeStream(benchmark::State& state)
 {
     const std::vector<std::uint8_t> bytes =
         write_form_stream(pictures(static_cast<std::size_t>(state.range(0))));
-    measure_large(state, bytes.size(), [&] {
-        benchmark::DoNotOptimize(read_form_stream(bytes, "resource LARGE"));
-    });
+    measure_large(state, bytes.size(),
+                  [&] { benchmark::DoNotOptimize(read_form_stream(bytes, "resource LARGE")); });
 }
 
 void BM_ReadLargeText(benchmark::State& state)
