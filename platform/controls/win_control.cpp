@@ -78,9 +78,7 @@ void TWinControl::SetTabOrder(int order)
             control = siblings[next++];
         }
     }
-    if (!parent->is_loading()) {
-        parent->update_native_tab_order();
-    }
+    parent->update_native_tab_order();
 }
 
 void TWinControl::SetTabStop(bool tab_stop)
@@ -163,8 +161,9 @@ void TWinControl::Loaded()
     }
 }
 
-// The same order as setting each child's TabOrder in turn gives for distinct orders; equal
-// ones keep the children's order, and a child without one keeps its place.
+// Sorted by the orders kept, so that each child ends with the TabOrder its description gave
+// it when those number the children from 0; equal orders keep the children's order, and a
+// child without one sorts by its place.
 void TWinControl::apply_loaded_tab_orders()
 {
     std::vector<TWinControl*> siblings = windowed_children();

@@ -84,15 +84,16 @@ TEST_F(FormLoading, EveryClassADescriptionMayNameIsCreatedOnTheForm)
 }
 
 // The loader keeps each TabOrder until the whole description is in, then orders the
-// children and the native tab chain once.
+// children and the native tab chain once: each ends with the order written for it, which
+// setting them one at a time in this order would not give (that gives B, A, C).
 TEST_F(FormLoading, TabOrdersFromADescriptionApplyOnceItHasLoaded)
 {
     auto* form = new TProbeForm(Application);
     load_component(*form,
                    read_form_text("object Probe: TProbeForm\n"
                                   "  object A: TButton\n    TabOrder = 2\n  end\n"
-                                  "  object B: TButton\n    TabOrder = 0\n  end\n"
                                   "  object C: TButton\n    TabOrder = 1\n  end\n"
+                                  "  object B: TButton\n    TabOrder = 0\n  end\n"
                                   "  object D: TButton\n  end\n"
                                   "end\n",
                                   "probe.form"),
