@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build needs, only those that are missing.
-# Usage: scripts/setup.sh [linux|gui|win32]...   (default: linux)
-#   linux  compilers, CMake, Ninja, Qt 6 Widgets, GoogleTest, Google Benchmark, and the
-#          fonts the program needs (a Traditional Chinese one for its label)
-#   gui    a real X display for end-to-end tests: Xvfb, openbox, xdotool, fonts, OCR
-#   win32  the mingw-w64 cross compiler and Wine (32-bit, through i386 multiarch) with its
-#          fonts, a display for the end-to-end test under Wine, and the locales it runs the
-#          program in
+# Usage: scripts/setup.sh [linux|test|gui|win32|package]...   (default: linux)
+#   linux    what building and running the program needs: compilers, CMake, Ninja, Qt 6
+#            Widgets, the icon renderer, and the fonts the program needs (a Traditional
+#            Chinese one for its label)
+#   test     GoogleTest, Google Benchmark, clang-format, and the desktop-entry and AppStream
+#            validators the install test runs
+#   gui      a real X display for end-to-end tests: Xvfb, openbox, xdotool, fonts, OCR
+#   win32    the mingw-w64 cross compiler and Wine (32-bit, through i386 multiarch) with its
+#            fonts, a display for the end-to-end test under Wine, and the locales it runs
+#            the program in
+#   package  what makes and checks the packages: dpkg-shlibdeps, lintian, NSIS
 set -euo pipefail
 
 want=()
@@ -14,9 +18,10 @@ need_i386=0
 need_locales=()
 for group in "${@:-linux}"; do
   case "$group" in
-    linux) want+=(g++ cmake ninja-build make pkg-config qt6-base-dev libxcb1-dev libgtest-dev
-                  googletest libbenchmark-dev clang-format
+    linux) want+=(g++ cmake ninja-build make pkg-config qt6-base-dev libxcb1-dev librsvg2-bin
                   fontconfig fonts-dejavu-core fonts-arphic-uming) ;;
+    test)  want+=(libgtest-dev googletest libbenchmark-dev clang-format desktop-file-utils
+                  appstream) ;;
     gui)   want+=(xvfb openbox xdotool x11-utils imagemagick fontconfig fonts-dejavu-core
                   fonts-arphic-uming tesseract-ocr tesseract-ocr-chi-tra locales python3) ;;
     win32) want+=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
@@ -24,7 +29,9 @@ for group in "${@:-linux}"; do
                   imagemagick fonts-arphic-uming)
            need_i386=1
            need_locales+=(zh_TW.UTF-8 en_US.UTF-8) ;;
-    *) echo "setup.sh: unknown package group '$group' (expected linux, gui or win32)" >&2; exit 2 ;;
+    package) want+=(dpkg-dev lintian nsis) ;;
+    *) echo "setup.sh: unknown package group '$group' (expected linux, test, gui, win32 or package)" >&2
+       exit 2 ;;
   esac
 done
 
