@@ -2,7 +2,8 @@
 # The Debian package as a user meets it: what it declares (version, the libraries the
 # program links, a font with the label's characters), what lintian says of it, and what it
 # holds once unpacked (install_layout_test.sh), the unpacked program then going through the
-# end-to-end scenario (tests/e2e/linux_e2e.sh).
+# end-to-end scenario (tests/e2e/linux_e2e.sh) and showing the package's icons at 2x scale
+# (window_icon_test.sh).
 #
 #   tests/packaging/deb_package_test.sh PACKAGE.deb APPLICATION_ID VERSION ARTIFACTS_DIR
 #
@@ -130,5 +131,12 @@ if bash "$here/../e2e/linux_e2e.sh" "$program" "$artifacts/e2e" >"$artifacts/e2e
 else
   grep '^FAIL' "$artifacts/e2e.log"
   fail "the unpacked program fails the end-to-end scenario (see $artifacts/e2e.log)"
+fi
+
+if bash "$here/window_icon_test.sh" "$program" "$root/usr/share" "$id" >"$artifacts/icon.log" 2>&1; then
+  pass "at 2x the unpacked program's window icon comes from the package's large icons (see icon.log)"
+else
+  grep '^FAIL' "$artifacts/icon.log"
+  fail "at 2x the unpacked program's window icon is not the package's (see $artifacts/icon.log)"
 fi
 finish

@@ -94,6 +94,9 @@ public:
         std::setlocale(LC_NUMERIC, "C");
         // Forms are hidden, never closed, and the controls decide when the program ends.
         QApplication::setQuitOnLastWindowClosed(false);
+        // The name of the program's desktop entry: window systems that go by it (a Wayland
+        // compositor's app id) find the entry's name and icon.
+        QGuiApplication::setDesktopFileName(QStringLiteral(DESKTOP_ENTRY_ID));
         waker_ = std::make_unique<QObject>();
     }
 
@@ -162,7 +165,10 @@ public:
                                        " bytes hold no image Qt can read as an icon (" +
                                        reader.errorString().toStdString() + ")"));
         }
-        QApplication::setWindowIcon(icon);
+        // Installed, the icon theme has the picture at every size, so a large window icon
+        // (at 2x scale, or in a task switcher) is drawn from a large picture; the resource's
+        // 32x32 image serves where the theme has none, as in a build tree.
+        QApplication::setWindowIcon(QIcon::fromTheme(QGuiApplication::desktopFileName(), icon));
     }
 
     // Each index is answered by the palette role drawn for the same purpose; an index with
