@@ -126,7 +126,9 @@ else
   fail "the unpacked package lacks parts of the install layout (see $artifacts/layout.log)"
 fi
 
-if bash "$here/../e2e/linux_e2e.sh" "$program" "$artifacts/e2e" >"$artifacts/e2e.log" 2>&1; then
+# As if installed: the package's share/ is where the program's icons are looked for.
+if XDG_DATA_DIRS="$root/usr/share:/usr/share" bash "$here/../e2e/linux_e2e.sh" "$program" \
+    "$artifacts/e2e" >"$artifacts/e2e.log" 2>&1; then
   pass "the unpacked program passes the end-to-end scenario (see e2e.log)"
 else
   grep '^FAIL' "$artifacts/e2e.log"

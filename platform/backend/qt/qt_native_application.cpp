@@ -165,10 +165,17 @@ public:
                                        " bytes hold no image Qt can read as an icon (" +
                                        reader.errorString().toStdString() + ")"));
         }
-        // Installed, the icon theme has the picture at every size, so a large window icon
-        // (at 2x scale, or in a task switcher) is drawn from a large picture; the resource's
-        // 32x32 image serves where the theme has none, as in a build tree.
-        QApplication::setWindowIcon(QIcon::fromTheme(QGuiApplication::desktopFileName(), icon));
+        // Installed, the icon theme has the picture at other sizes too, so that a large window
+        // icon (at 2x scale, or in a task switcher) is drawn from a large picture, not the
+        // resource's image enlarged; the resource's own sizes stay as they are.
+        const QIcon themed = QIcon::fromTheme(QGuiApplication::desktopFileName());
+        const QList<QSize> own_sizes = icon.availableSizes();
+        for (const QSize& size : themed.availableSizes()) {
+            if (!own_sizes.contains(size)) {
+                icon.addPixmap(themed.pixmap(size, 1.0));
+            }
+        }
+        QApplication::setWindowIcon(icon);
     }
 
     // Each index is answered by the palette role drawn for the same purpose; an index with
