@@ -3,8 +3,8 @@
 #   make test   install what is missing, build, run every test
 # `make run` installs only what building and running the program needs; the test tools come
 # with `make test`, the packaging tools with `make package`.
-.PHONY: all setup setup-test build run test test-asan bench clean setup-win32 build-win32 \
-        test-win32 run-win32 setup-package package test-packages
+.PHONY: all setup setup-test setup-bench build run test test-asan bench clean setup-win32 \
+        build-win32 test-win32 run-win32 setup-package package test-packages
 
 all: build
 
@@ -13,6 +13,9 @@ setup:
 
 setup-test:
 	bash scripts/setup.sh linux test
+
+setup-bench:
+	bash scripts/setup.sh bench
 
 # Everything, the tests included.
 build: setup-test
@@ -28,8 +31,8 @@ run: setup
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
 # Every test: the Linux build's, the unit and GUI tests again under the sanitizers, and the
-# Windows program's under Wine.
-test: build
+# Windows program's under Wine. The benchmarks are built too, so that they keep compiling.
+test: setup-bench build
 	bash scripts/setup.sh gui
 	ctest --preset linux -j $(JOBS)
 	$(MAKE) test-asan
@@ -42,8 +45,8 @@ test-asan: setup-test
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/e2e/lsan_suppressions.txt \
 	  ctest --preset linux-asan -L 'unit|gui' -j $(JOBS)
 
-bench: setup-test
-	cmake --preset linux -DBUILD_TESTING=ON
+bench: setup setup-bench
+	cmake --preset linux
 	cmake --build --preset linux --target form_bench
 	build/linux/bench/form_bench
 

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build needs, only those that are missing.
-# Usage: scripts/setup.sh [linux|test|gui|win32|package]...   (default: linux)
+# Usage: scripts/setup.sh [linux|test|bench|gui|win32|package]...   (default: linux)
 #   linux    what building and running the program needs: compilers, CMake, Ninja, Qt 6
 #            Widgets, the icon renderer, and the fonts the program needs (a Traditional
 #            Chinese one for its label)
-#   test     GoogleTest, Google Benchmark, clang-format, and the desktop-entry and AppStream
-#            validators the install test runs
+#   test     GoogleTest, clang-format, and the desktop-entry and AppStream validators the
+#            install test runs
+#   bench    Google Benchmark, for bench/
 #   gui      a real X display for end-to-end tests: Xvfb, openbox, xdotool, fonts, OCR
 #   win32    the mingw-w64 cross compiler and Wine (32-bit, through i386 multiarch) with its
 #            fonts, a display for the end-to-end test under Wine, and the locales it runs
@@ -20,8 +21,8 @@ for group in "${@:-linux}"; do
   case "$group" in
     linux) want+=(g++ cmake ninja-build make pkg-config qt6-base-dev libxcb1-dev librsvg2-bin
                   fontconfig fonts-dejavu-core fonts-arphic-uming) ;;
-    test)  want+=(libgtest-dev googletest libbenchmark-dev clang-format desktop-file-utils
-                  appstream) ;;
+    test)  want+=(libgtest-dev googletest clang-format desktop-file-utils appstream) ;;
+    bench) want+=(libbenchmark-dev) ;;
     gui)   want+=(xvfb openbox xdotool x11-utils imagemagick fontconfig fonts-dejavu-core
                   fonts-arphic-uming tesseract-ocr tesseract-ocr-chi-tra locales python3) ;;
     win32) want+=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
@@ -30,7 +31,7 @@ for group in "${@:-linux}"; do
            need_i386=1
            need_locales+=(zh_TW.UTF-8 en_US.UTF-8) ;;
     package) want+=(dpkg-dev lintian nsis) ;;
-    *) echo "setup.sh: unknown package group '$group' (expected linux, test, gui, win32 or package)" >&2
+    *) echo "setup.sh: unknown package group '$group' (expected linux, test, bench, gui, win32 or package)" >&2
        exit 2 ;;
   esac
 done

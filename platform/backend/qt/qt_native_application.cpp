@@ -1,10 +1,9 @@
 // NativeApplication on Qt Widgets: owns the QApplication and runs nested QEventLoops.
 #include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QBuffer>
 #include <QEventLoop>
 #include <QIcon>
-#include <QImageReader>
+#include <QImage>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
@@ -17,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/classes/icon_image.h"
 #include "platform/controls/native_application.h"
 #include "platform/rtl/exception.h"
 
@@ -139,43 +139,24 @@ public:
         box.exec();
     }
 
-    void set_window_icon(const std::string& icon_file) override
+    // Decoded here rather than by Qt's image-format plugins, which may not be installed.
+    void set_window_icon(const std::string& icon_group_name) override
     {
-        if (!QImageReader::supportedImageFormats().contains("ico")) {
-            throw Exception(AnsiString(
-                "window icon: Qt has no reader for .ico files (its imageformats plugin is "
-                "not installed)"));
-        }
-        QByteArray bytes(icon_file.data(), static_cast<qsizetype>(icon_file.size()));
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, "ico");
-        QIcon icon;
-        const int count = reader.imageCount();
-        for (int i = 0; i < count; ++i) {
-            if (reader.jumpToImage(i)) {
-                const QImage image = reader.read();
-                if (!image.isNull()) {
-                    icon.addPixmap(QPixmap::fromImage(image));
-                }
-            }
-        }
-        if (icon.isNull()) {
-            throw Exception(AnsiString("window icon: the " + std::to_string(icon_file.size()) +
-                                       " bytes hold no image Qt can read as an icon (" +
-                                       reader.errorString().toStdString() + ")"));
-        }
+        const IconImage icon = load_icon_image(icon_group_name);
+        const QImage image(icon.rgba.data(), icon.width, icon.height, icon.width * 4,
+                           QImage::Format_RGBA8888);
+        // fromImage copies the pixels, so the image may borrow them until then.
+        QIcon window_icon(QPixmap::fromImage(image));
         // Installed, the icon theme has the picture at other sizes too, so that a large window
         // icon (at 2x scale, or in a task switcher) is drawn from a large picture, not the
-        // resource's image enlarged; the resource's own sizes stay as they are.
+        // resource's image enlarged; the resource's own size stays as it is.
         const QIcon themed = QIcon::fromTheme(QGuiApplication::desktopFileName());
-        const QList<QSize> own_sizes = icon.availableSizes();
         for (const QSize& size : themed.availableSizes()) {
-            if (!own_sizes.contains(size)) {
-                icon.addPixmap(themed.pixmap(size, 1.0));
+            if (size != image.size()) {
+                window_icon.addPixmap(themed.pixmap(size, 1.0));
             }
         }
-        QApplication::setWindowIcon(icon);
+        QApplication::setWindowIcon(window_icon);
     }
 
     // Each index is answered by the palette role drawn for the same purpose; an index with
