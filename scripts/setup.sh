@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build needs, only those that are missing.
 # Usage: scripts/setup.sh [linux|gui|win32]...   (default: linux)
-#   linux  compilers, CMake, Ninja, Qt 6 Widgets, GoogleTest, Google Benchmark, and the
-#          fonts the program needs (a Traditional Chinese one for its label)
+#   linux  compilers, CMake, Ninja, Qt 6 Widgets, GoogleTest, Google Benchmark, the fonts
+#          the program needs (a Traditional Chinese one for its label), and what the
+#          benchmarks' peers and harness are built with (Qt's form loader, Xlib with the
+#          damage and test extensions)
 #   gui    a real X display for end-to-end tests: Xvfb, openbox, xdotool, fonts, OCR
 #   win32  the mingw-w64 cross compiler and Wine (32-bit, through i386 multiarch) with its
 #          fonts, a display for the end-to-end test under Wine, and the locales it runs the
@@ -16,7 +18,8 @@ for group in "${@:-linux}"; do
   case "$group" in
     linux) want+=(g++ cmake ninja-build make pkg-config qt6-base-dev libxcb1-dev libgtest-dev
                   googletest libbenchmark-dev clang-format
-                  fontconfig fonts-dejavu-core fonts-arphic-uming) ;;
+                  fontconfig fonts-dejavu-core fonts-arphic-uming
+                  qt6-tools-dev libqt6opengl6-dev libx11-dev libxdamage-dev libxtst-dev) ;;
     gui)   want+=(xvfb openbox xdotool x11-utils imagemagick fontconfig fonts-dejavu-core
                   fonts-arphic-uming tesseract-ocr tesseract-ocr-chi-tra locales python3) ;;
     win32) want+=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
