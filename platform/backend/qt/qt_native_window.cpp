@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -14,12 +13,14 @@
 #include <QWindow>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include <xcb/xcb.h>
 
 #include "platform/backend/qt/qt_callback_guard.h"
+#include "platform/backend/qt/qt_frame_extents.h"
 #include "platform/rtl/exception.h"
 
 namespace platform {
@@ -46,19 +47,22 @@ QColor to_qcolor(NativeColor color)
 }
 
 // A face the system lacks ("MS Sans Serif" on Linux) becomes the system's sans-serif at the
-// same size. Font merging stays on, so characters the chosen face has no glyph for (Chinese
-// in a Latin face) are drawn from whatever installed face has them.
+// same size: Qt takes the families in order when it first matches the font, so nothing here
+// reads the font database, which Qt fills on first use (once the window is up, when nothing
+// is measured before). Font merging stays on, so characters the chosen face has no glyph for
+// (Chinese in a Latin face) are drawn from whatever installed face has them.
 QFont to_qfont(const NativeFont& font)
 {
     QFont result;
     const QString face =
         QString::fromUtf8(font.face.data(), static_cast<qsizetype>(font.face.size()));
-    if (!face.isEmpty() && QFontDatabase::hasFamily(face)) {
-        result.setFamily(face);
-    } else {
-        result.setFamily(QStringLiteral("sans-serif"));
-        result.setStyleHint(QFont::SansSerif);
+    QStringList families;
+    if (!face.isEmpty()) {
+        families.append(face);
     }
+    families.append(QStringLiteral("sans-serif"));
+    result.setFamilies(families);
+    result.setStyleHint(QFont::SansSerif);
     result.setPixelSize(std::max(1, font.pixel_height));
     result.setBold(font.bold);
     result.setItalic(font.italic);
@@ -76,8 +80,10 @@ NativeRect to_native(const QRect& rect)
 // widget by its client area and learns the frame only once the window manager has framed the
 // window (on X11, _NET_FRAME_EXTENTS). So the widget keeps the outer rectangle it was asked
 // for, and whenever the frame turns out different from the one the client area was computed
-// with, computes the client area again and tells the control. Until then the frame counts
-// as nothing.
+// with, computes the client area again and tells the control. Before it is first shown, the
+// widget asks the window manager for the frame it will get, so that the client area is
+// right from the start and the window is configured and painted once; without an answer the
+// frame counts as nothing until it arrives.
 class FormWidget final : public QWidget {
 public:
     explicit FormWidget(NativeWindowEvents& events) : QWidget(nullptr, Qt::Window), events_(&events)
@@ -98,6 +104,19 @@ public:
     // Where the window is now, the user may have moved it: the client area plus the frame
     // it was fitted for.
     NativeRect outer() const { return to_native(geometry().marginsAdded(fitted_)); }
+
+    void show_fitted()
+    {
+        if (!frame_asked_) {
+            frame_asked_ = true;
+            announced_ = frame_extents_before_map(*this);
+            if (announced_ && *announced_ != fitted_) {
+                fitted_ = *announced_;
+                fit();
+            }
+        }
+        show();
+    }
 
 protected:
     bool event(QEvent* event) override
@@ -153,10 +172,13 @@ protected:
     }
 
 private:
+    // Qt reports no frame until it has taken in the window manager's answer to the request
+    // made before the first show; that answer stands for it until then.
     QMargins frame_margins() const
     {
         const QWindow* window = windowHandle();
-        return window ? window->frameMargins() : QMargins();
+        const QMargins reported = window ? window->frameMargins() : QMargins();
+        return announced_ && reported.isNull() ? *announced_ : reported;
     }
 
     void fit()
@@ -192,6 +214,7 @@ private:
             this,
             [this] {
                 check_pending_ = false;
+                announced_.reset();  // Qt has taken in what the window manager said since
                 call_from_toolkit("form frame check", [this] { check_frame(); });
             },
             Qt::QueuedConnection);
@@ -199,7 +222,9 @@ private:
 
     NativeWindowEvents* events_;
     NativeRect outer_;
-    QMargins fitted_;  // the frame the client area was last computed with
+    QMargins fitted_;                    // the frame the client area was last computed with
+    std::optional<QMargins> announced_;  // the frame asked for before the first show
+    bool frame_asked_ = false;
     bool check_pending_ = false;
 };
 
@@ -387,7 +412,12 @@ public:
 
     void set_visible(bool visible) override
     {
-        if (widget_) {
+        if (!widget_) {
+            return;
+        }
+        if (auto* form = dynamic_cast<FormWidget*>(widget_.data()); form && visible) {
+            form->show_fitted();
+        } else {
             widget_->setVisible(visible);
         }
     }
