@@ -81,9 +81,9 @@ NativeRect to_native(const QRect& rect)
 // window (on X11, _NET_FRAME_EXTENTS). So the widget keeps the outer rectangle it was asked
 // for, and whenever the frame turns out different from the one the client area was computed
 // with, computes the client area again and tells the control. Before it is first shown, the
-// widget asks the window manager for the frame it will get, so that the client area is
-// right from the start and the window is configured and painted once; without an answer the
-// frame counts as nothing until it arrives.
+// widget learns the frame it will get (from a form already framed, or by asking the window
+// manager), so that the client area is right from the start and the window is configured
+// and painted once; without an answer the frame counts as nothing until it arrives.
 class FormWidget final : public QWidget {
 public:
     explicit FormWidget(NativeWindowEvents& events) : QWidget(nullptr, Qt::Window), events_(&events)
@@ -105,11 +105,15 @@ public:
     // it was fitted for.
     NativeRect outer() const { return to_native(geometry().marginsAdded(fitted_)); }
 
+    // The window manager frames every form alike, so only the first form shown has to ask.
     void show_fitted()
     {
         if (!frame_asked_) {
             frame_asked_ = true;
-            announced_ = frame_extents_before_map(*this);
+            announced_ = frame_of_a_shown_form();
+            if (!announced_) {
+                announced_ = frame_extents_before_map(*this);
+            }
             if (announced_ && *announced_ != fitted_) {
                 fitted_ = *announced_;
                 fit();
@@ -172,13 +176,28 @@ protected:
     }
 
 private:
-    // Qt reports no frame until it has taken in the window manager's answer to the request
-    // made before the first show; that answer stands for it until then.
-    QMargins frame_margins() const
+    std::optional<QMargins> frame_of_a_shown_form() const
+    {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            const auto* form = dynamic_cast<const FormWidget*>(window);
+            if (form && form != this && form->isVisible() && !form->fitted_.isNull()) {
+                return form->fitted_;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Qt reports no frame until the window manager has framed the window; the frame known
+    // before the first show stands for it until then, and Qt's from the first it reports.
+    QMargins frame_margins()
     {
         const QWindow* window = windowHandle();
         const QMargins reported = window ? window->frameMargins() : QMargins();
-        return announced_ && reported.isNull() ? *announced_ : reported;
+        if (announced_ && reported.isNull()) {
+            return *announced_;
+        }
+        announced_.reset();
+        return reported;
     }
 
     void fit()
@@ -214,7 +233,6 @@ private:
             this,
             [this] {
                 check_pending_ = false;
-                announced_.reset();  // Qt has taken in what the window manager said since
                 call_from_toolkit("form frame check", [this] { check_frame(); });
             },
             Qt::QueuedConnection);
@@ -223,7 +241,7 @@ private:
     NativeWindowEvents* events_;
     NativeRect outer_;
     QMargins fitted_;                    // the frame the client area was last computed with
-    std::optional<QMargins> announced_;  // the frame asked for before the first show
+    std::optional<QMargins> announced_;  // the frame known before the first show
     bool frame_asked_ = false;
     bool check_pending_ = false;
 };
