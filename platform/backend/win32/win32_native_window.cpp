@@ -50,7 +50,6 @@ public:
                 fail_to_create("a form window");
             }
             window_ = created;
-            show_class_icons();
             return;
         }
         const bool button = kind_ == Kind::Button;
@@ -108,18 +107,28 @@ public:
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
 
+    // A form's rectangle is its outer one, as SetWindowPos takes it; a child's is in its
+    // parent's client area, as SetWindowPos takes that too. Moving a top-level window costs
+    // the window system a round trip (under Wine, to the X server), and a form being loaded
+    // is moved once for each of its four coordinates: a hidden form only keeps where it is to
+    // go, and goes there as it is shown.
     void set_bounds(const NativeRect& bounds) override
     {
-        if (window_) {
-            // A form's rectangle is its outer one, as SetWindowPos takes it; a child's is in
-            // its parent's client area, as SetWindowPos takes that too.
-            SetWindowPos(window_, nullptr, bounds.left, bounds.top, std::max(0, bounds.width),
-                         std::max(0, bounds.height), SWP_NOZORDER | SWP_NOACTIVATE);
+        if (!window_) {
+            return;
+        }
+        if (kind_ == Kind::TopLevel && !IsWindowVisible(window_)) {
+            pending_bounds_ = bounds;
+        } else {
+            move_to(bounds);
         }
     }
 
     NativeRect bounds() const override
     {
+        if (pending_bounds_) {
+            return *pending_bounds_;
+        }
         RECT rect{};
         if (!window_ || !GetWindowRect(window_, &rect)) {
             return {};
@@ -132,6 +141,9 @@ public:
 
     NativeRect client_rect() const override
     {
+        if (pending_bounds_) {
+            return client_rect_for(*pending_bounds_);
+        }
         RECT rect{};
         if (!window_ || !GetClientRect(window_, &rect)) {
             return {};
@@ -194,6 +206,9 @@ public:
         if (window_) {
             // A form is activated as it appears; a child appears with its form.
             const int show = kind_ == Kind::TopLevel ? SW_SHOW : SW_SHOWNA;
+            if (visible && pending_bounds_) {
+                move_to(*std::exchange(pending_bounds_, std::nullopt));
+            }
             ShowWindow(window_, visible ? show : SW_HIDE);
         }
     }
@@ -312,6 +327,24 @@ public:
     LRESULT control_message(UINT message, WPARAM wparam, LPARAM lparam) noexcept;
 
 private:
+    void move_to(const NativeRect& bounds)
+    {
+        SetWindowPos(window_, nullptr, bounds.left, bounds.top, std::max(0, bounds.width),
+                     std::max(0, bounds.height), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    // The client area a form will have at `outer`: what its frame leaves of it.
+    NativeRect client_rect_for(const NativeRect& outer) const
+    {
+        RECT frame{};
+        AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)));
+        const int frame_width = static_cast<int>(frame.right - frame.left);
+        const int frame_height = static_cast<int>(frame.bottom - frame.top);
+        return {0, 0, std::max(0, outer.width - frame_width),
+                std::max(0, outer.height - frame_height)};
+    }
+
     // The face is chosen for the text as well as the font: see win32_font_choice.h.
     void apply_font()
     {
@@ -329,18 +362,6 @@ private:
         applied_font_ = font_;
     }
 
-    void show_class_icons()
-    {
-        const auto big = static_cast<LPARAM>(GetClassLongPtrW(window_, GCLP_HICON));
-        const auto small_icon = static_cast<LPARAM>(GetClassLongPtrW(window_, GCLP_HICONSM));
-        if (big) {
-            SendMessageW(window_, WM_SETICON, ICON_BIG, big);
-        }
-        if (small_icon) {
-            SendMessageW(window_, WM_SETICON, ICON_SMALL, small_icon);
-        }
-    }
-
     // One of this form's children, or null.
     Win32NativeWindow* child(LPARAM handle, Kind kind) const
     {
@@ -352,7 +373,8 @@ private:
     Kind kind_;
     NativeWindowEvents& events_;
     HWND window_ = nullptr;
-    WNDPROC system_procedure_ = nullptr;  // a child's class procedure, which it was made with
+    std::optional<NativeRect> pending_bounds_;  // where a hidden form goes when shown
+    WNDPROC system_procedure_ = nullptr;        // a child's class procedure, which it was made with
     AnsiString text_;
     NativeFont font_;
     bool has_font_ = false;
