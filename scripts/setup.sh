@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build needs, only those that are missing.
-# Usage: scripts/setup.sh [linux|gui|win32]...   (default: linux)
-#   linux  compilers, CMake, Ninja, Qt 6 Widgets, GoogleTest, Google Benchmark, the fonts
-#          the program needs (a Traditional Chinese one for its label), and what the
-#          benchmarks' peers and harness are built with (Qt's form loader, Xlib with the
-#          damage and test extensions)
+# Usage: scripts/setup.sh [linux|bench|gui|win32]...   (default: linux)
+#   linux  compilers, CMake, Ninja, Qt 6 Widgets, GoogleTest, and the fonts the program
+#          needs (a Traditional Chinese one for its label)
+#   bench  what bench/ is built with: Google Benchmark, Qt's form loader for a peer program,
+#          Xlib with the damage and test extensions for the start-up harness
 #   gui    a real X display for end-to-end tests: Xvfb, openbox, xdotool, fonts, OCR
 #   win32  the mingw-w64 cross compiler and Wine (32-bit, through i386 multiarch) with its
 #          fonts, a display for the end-to-end test under Wine, and the locales it runs the
@@ -17,9 +17,10 @@ need_locales=()
 for group in "${@:-linux}"; do
   case "$group" in
     linux) want+=(g++ cmake ninja-build make pkg-config qt6-base-dev libxcb1-dev libgtest-dev
-                  googletest libbenchmark-dev clang-format
-                  fontconfig fonts-dejavu-core fonts-arphic-uming
-                  qt6-tools-dev libqt6opengl6-dev libx11-dev libxdamage-dev libxtst-dev) ;;
+                  googletest clang-format
+                  fontconfig fonts-dejavu-core fonts-arphic-uming) ;;
+    bench) want+=(libbenchmark-dev qt6-tools-dev libqt6opengl6-dev libx11-dev libxdamage-dev
+                  libxtst-dev) ;;
     gui)   want+=(xvfb openbox xdotool x11-utils imagemagick fontconfig fonts-dejavu-core
                   fonts-arphic-uming tesseract-ocr tesseract-ocr-chi-tra locales python3) ;;
     win32) want+=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
@@ -27,7 +28,7 @@ for group in "${@:-linux}"; do
                   imagemagick fonts-arphic-uming)
            need_i386=1
            need_locales+=(zh_TW.UTF-8 en_US.UTF-8) ;;
-    *) echo "setup.sh: unknown package group '$group' (expected linux, gui or win32)" >&2; exit 2 ;;
+    *) echo "setup.sh: unknown package group '$group' (expected linux, bench, gui or win32)" >&2; exit 2 ;;
   esac
 done
 
