@@ -8,8 +8,6 @@
 #include <memory>
 #include <thread>
 
-#include <xcb/xcb.h>
-
 namespace platform::qt {
 
 namespace {
@@ -83,37 +81,45 @@ std::optional<QMargins> read_frame_extents(xcb_connection_t* connection, xcb_win
 
 }  // namespace
 
-std::optional<QMargins> frame_extents_before_map(QWidget& window)
+FrameExtentsRequest::FrameExtentsRequest(QWidget& window)
 {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection =
         x11 && QGuiApplication::platformName() == "xcb" ? x11->connection() : nullptr;
     if (!connection) {
-        return std::nullopt;
+        return;
     }
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const std::array<xcb_atom_t, atom_count> atoms = intern_atoms(connection);
     if (!window_manager_takes_requests(connection, root, atoms)) {
-        return std::nullopt;
+        return;
     }
-    const auto native = static_cast<xcb_window_t>(window.winId());
+    connection_ = connection;
+    window_ = static_cast<xcb_window_t>(window.winId());
+    net_frame_extents_ = atoms[net_frame_extents];
 
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
-    request.window = native;
+    request.window = window_;
     request.type = atoms[net_request_frame_extents];
     xcb_send_event(connection, 0, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&request));
     xcb_flush(connection);
+}
 
-    // The answer is a property on the window. The events telling of it go to Qt, which
-    // reads them on a thread of its own, so the property itself is read until it is there.
+// The answer is a property on the window. The events telling of it go to Qt, which reads
+// them on a thread of its own, so the property itself is read until it is there.
+std::optional<QMargins> FrameExtentsRequest::answer() const
+{
+    if (!connection_) {
+        return std::nullopt;
+    }
     const auto deadline = std::chrono::steady_clock::now() + answer_time;
     for (;;) {
         if (std::optional<QMargins> extents =
-                read_frame_extents(connection, native, atoms[net_frame_extents])) {
+                read_frame_extents(connection_, window_, net_frame_extents_)) {
             return extents;
         }
         if (std::chrono::steady_clock::now() >= deadline) {

@@ -89,6 +89,9 @@ public:
     explicit FormWidget(NativeWindowEvents& events) : QWidget(nullptr, Qt::Window), events_(&events)
     {
         setAutoFillBackground(true);
+        if (!frame_of_a_shown_form()) {
+            frame_request_.emplace(*this);
+        }
     }
 
     // Called when the owning NativeWindow goes; the widget may outlive it until Qt deletes it.
@@ -105,15 +108,17 @@ public:
     // it was fitted for.
     NativeRect outer() const { return to_native(geometry().marginsAdded(fitted_)); }
 
-    // The window manager frames every form alike, so only the first form shown has to ask.
+    // The window manager frames every form alike, so only a form made while none is shown
+    // has asked it, as it was made.
     void show_fitted()
     {
         if (!frame_asked_) {
             frame_asked_ = true;
             announced_ = frame_of_a_shown_form();
-            if (!announced_) {
-                announced_ = frame_extents_before_map(*this);
+            if (!announced_ && frame_request_) {
+                announced_ = frame_request_->answer();
             }
+            frame_request_.reset();
             if (announced_ && *announced_ != fitted_) {
                 fitted_ = *announced_;
                 fit();
@@ -176,11 +181,13 @@ protected:
     }
 
 private:
+    // The frame of a form shown before, once it has learnt it: none at all where no window
+    // manager runs.
     std::optional<QMargins> frame_of_a_shown_form() const
     {
         for (QWidget* window : QApplication::topLevelWidgets()) {
             const auto* form = dynamic_cast<const FormWidget*>(window);
-            if (form && form != this && form->isVisible() && !form->fitted_.isNull()) {
+            if (form && form != this && form->isVisible() && form->frame_asked_) {
                 return form->fitted_;
             }
         }
@@ -240,7 +247,8 @@ private:
 
     NativeWindowEvents* events_;
     NativeRect outer_;
-    QMargins fitted_;                    // the frame the client area was last computed with
+    QMargins fitted_;  // the frame the client area was last computed with
+    std::optional<FrameExtentsRequest> frame_request_;
     std::optional<QMargins> announced_;  // the frame known before the first show
     bool frame_asked_ = false;
     bool check_pending_ = false;
