@@ -108,18 +108,19 @@ public:
     }
 
     // A form's rectangle is its outer one, as SetWindowPos takes it; a child's is in its
-    // parent's client area, as SetWindowPos takes that too. Moving a top-level window costs
-    // the window system a round trip (under Wine, to the X server), and a form being loaded
-    // is moved once for each of its four coordinates: a hidden form only keeps where it is to
-    // go, and goes there as it is shown.
+    // parent's client area, as SetWindowPos takes that too. Each move costs the window system
+    // work (under Wine, a form's costs a round trip to the X server), and a form being loaded
+    // moves itself and each control once for each of the four coordinates: a window not on
+    // the screen only keeps where it is to go, and goes there as it appears.
     void set_bounds(const NativeRect& bounds) override
     {
         if (!window_) {
             return;
         }
-        if (kind_ == Kind::TopLevel && !IsWindowVisible(window_)) {
+        if (!IsWindowVisible(window_)) {
             pending_bounds_ = bounds;
         } else {
+            pending_bounds_.reset();
             move_to(bounds);
         }
     }
@@ -206,8 +207,8 @@ public:
         if (window_) {
             // A form is activated as it appears; a child appears with its form.
             const int show = kind_ == Kind::TopLevel ? SW_SHOW : SW_SHOWNA;
-            if (visible && pending_bounds_) {
-                move_to(*std::exchange(pending_bounds_, std::nullopt));
+            if (visible) {
+                move_to_pending_bounds();
             }
             ShowWindow(window_, visible ? show : SW_HIDE);
         }
@@ -327,13 +328,32 @@ public:
     LRESULT control_message(UINT message, WPARAM wparam, LPARAM lparam) noexcept;
 
 private:
+    // A form's controls are placed with it, before it appears.
+    void move_to_pending_bounds()
+    {
+        if (pending_bounds_) {
+            move_to(*std::exchange(pending_bounds_, std::nullopt));
+        }
+        if (kind_ == Kind::TopLevel) {
+            EnumChildWindows(window_, move_child_to_pending_bounds, 0);
+        }
+    }
+
+    static BOOL CALLBACK move_child_to_pending_bounds(HWND window, LPARAM) noexcept
+    {
+        if (Win32NativeWindow* child = of(window); child && child->pending_bounds_) {
+            child->move_to(*std::exchange(child->pending_bounds_, std::nullopt));
+        }
+        return TRUE;
+    }
+
     void move_to(const NativeRect& bounds)
     {
         SetWindowPos(window_, nullptr, bounds.left, bounds.top, std::max(0, bounds.width),
                      std::max(0, bounds.height), SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
-    // The client area a form will have at `outer`: what its frame leaves of it.
+    // The client area the window will have at `outer`: what its frame leaves of it.
     NativeRect client_rect_for(const NativeRect& outer) const
     {
         RECT frame{};
@@ -373,7 +393,7 @@ private:
     Kind kind_;
     NativeWindowEvents& events_;
     HWND window_ = nullptr;
-    std::optional<NativeRect> pending_bounds_;  // where a hidden form goes when shown
+    std::optional<NativeRect> pending_bounds_;  // where a window not on the screen is to go
     WNDPROC system_procedure_ = nullptr;        // a child's class procedure, which it was made with
     AnsiString text_;
     NativeFont font_;
