@@ -101,7 +101,7 @@ echo
 # default 4-pixel sizing frame and 19-pixel caption.
 bash "$here/../scripts/wine_prefix.sh" "$wine_prefix" >&2
 export WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wineserver -p
+wineserver -p || true  # one may be running for this prefix already
 wine_started=1
 echo "### Windows build under Wine, Xvfb with openbox ($rounds rounds; median (min–max))"
 echo
