@@ -366,9 +366,15 @@ private:
     }
 
     // The face is chosen for the text as well as the font: see win32_font_choice.h.
+    // Choosing probes the system's fonts, so it is done again only for another font or text.
     void apply_font()
     {
+        if (font_handle_ && font_ == applied_font_ && text_ == chosen_for_ &&
+            text_.code_page() == chosen_for_.code_page()) {
+            return;
+        }
         const std::wstring face = choose_face(font_, text_);
+        chosen_for_ = text_;
         if (font_handle_ && face == face_ && font_ == applied_font_) {
             return;
         }
@@ -399,6 +405,7 @@ private:
     NativeFont font_;
     bool has_font_ = false;
     NativeFont applied_font_;
+    AnsiString chosen_for_;  // the text the face was chosen for
     std::wstring face_;
     FontHandle font_handle_;
     NativeColor color_ = GetSysColor(COLOR_BTNFACE);
