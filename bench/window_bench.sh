@@ -3,24 +3,34 @@
 # with no window manager, then under openbox, then the Windows build next to the plain Win32
 # peer under Wine (openbox still running). Each program runs from a stripped copy, so that
 # the executable sizes compare code and data, not debug information.
-# Usage: window_bench.sh LINUX_BUILD WIN32_BUILD [ROUNDS]
+# Usage: window_bench.sh [--quick] LINUX_BUILD [WIN32_BUILD]
+#   without WIN32_BUILD  the Linux tables only
+#   --quick              one round, no warm-up, 100 ms of stillness: shows that every program
+#                        goes through the whole sequence (a test runs it so); its figures
+#                        mean nothing
 # Prints one Markdown table per set-up; exits non-zero if a run failed.
 set -euo pipefail
 
-if [[ $# -lt 2 || $# -gt 3 ]]; then
-    echo "usage: $0 LINUX_BUILD WIN32_BUILD [ROUNDS]" >&2
+timing=(--rounds 15)
+rounds=15
+if [[ "${1:-}" == --quick ]]; then
+    timing=(--rounds 1 --warmup 0 --quiet-ms 100)
+    rounds=1
+    shift
+fi
+if [[ $# -lt 1 || $# -gt 2 ]]; then
+    echo "usage: $0 [--quick] LINUX_BUILD [WIN32_BUILD]" >&2
     exit 2
 fi
 linux_build=$(realpath -- "$1")
-win32_build=$(realpath -- "$2")
-rounds=${3:-15}
+win32_build=${2:+$(realpath -- "$2")}
 here=$(dirname "$(realpath -- "$0")")
 stopwatch="$linux_build/bench/window_stopwatch/window_stopwatch"
 
 work=$(mktemp -d /tmp/window_bench.XXXXXX)
 xvfb_pid=""
 openbox_pid=""
-wine_prefix="$win32_build/bench-wine-prefix"
+wine_prefix="${win32_build:+$win32_build/bench-wine-prefix}"
 wine_started=0
 stop_process() {
     [[ -n "$1" ]] || return 0
@@ -56,8 +66,6 @@ stripped() {  # STRIP PROGRAM: a stripped copy in the work folder
 ours=$(stripped strip "$linux_build/app/big5_caption_demo")
 qt_widgets=$(stripped strip "$linux_build/bench/peers/peer_qt_widgets")
 qt_uiloader=$(stripped strip "$linux_build/bench/peers/peer_qt_uiloader")
-ours_exe=$(stripped i686-w64-mingw32-strip "$win32_build/app/big5_caption_demo.exe")
-win32_exe=$(stripped i686-w64-mingw32-strip "$win32_build/bench/peers/peer_win32.exe")
 
 Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp -noreset 9>"$work/display" \
     >"$work/xvfb.log" 2>&1 &
@@ -77,7 +85,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 status=0
 linux_table() {
-    "$stopwatch" --rounds "$rounds" ours="$ours" peer_qt_widgets="$qt_widgets" \
+    "$stopwatch" "${timing[@]}" ours="$ours" peer_qt_widgets="$qt_widgets" \
         peer_qt_uiloader="$qt_uiloader" || status=1
 }
 
@@ -95,15 +103,19 @@ echo "### Linux, Xvfb with openbox ($rounds rounds; median (min–max))"
 echo
 linux_table
 echo
+[[ -n "$win32_build" ]] || exit $status
 
 # One wineserver for all the runs, as on a desktop where Wine is already up. Wine draws the
 # frames itself in this prefix, so a client area starts inside the X window, past Wine's
 # default 4-pixel sizing frame and 19-pixel caption.
+ours_exe=$(stripped i686-w64-mingw32-strip "$win32_build/app/big5_caption_demo.exe")
+win32_exe=$(stripped i686-w64-mingw32-strip "$win32_build/bench/peers/peer_win32.exe")
 bash "$here/../scripts/wine_prefix.sh" "$wine_prefix" >&2
 export WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wineserver -p || true  # one may be running for this prefix already
 wine_started=1
 echo "### Windows build under Wine, Xvfb with openbox ($rounds rounds; median (min–max))"
 echo
-"$stopwatch" --rounds "$rounds" --client-origin 4,23 ours_win32="wine $ours_exe" peer_win32="wine $win32_exe" || status=1
+"$stopwatch" "${timing[@]}" --client-origin 4,23 ours_win32="wine $ours_exe" \
+    peer_win32="wine $win32_exe" || status=1
 exit $status
