@@ -251,10 +251,18 @@ private:
 
     // Qt reports no frame until the window manager has framed the window; the frame known
     // before the first show stands for it until then, and Qt's from the first it reports.
+    // Asked while the window manager is still building the frame, before it announces it,
+    // Qt measures the window it was put into: on X11 a frame window not yet sized (1x1)
+    // gives sides below zero, and a client area fitted to them is twice as large. Such a
+    // frame is not the one coming, so the frame stays as it was until that one arrives.
     QMargins frame_margins()
     {
         const QWindow* window = windowHandle();
         const QMargins reported = window ? window->frameMargins() : QMargins();
+        if (reported.left() < 0 || reported.top() < 0 || reported.right() < 0 ||
+            reported.bottom() < 0) {
+            return fitted_;
+        }
         if (announced_ && reported.isNull()) {
             return *announced_;
         }
