@@ -96,7 +96,7 @@ done
 [[ -x "$program" ]] || { fail "no program at $program"; exit 1; }
 mkdir -p "$artifacts"
 rm -f "$artifacts"/form[12]*.png "$artifacts"/xvfb.log "$artifacts"/openbox.log \
-    "$artifacts"/{program,program-with-arguments,destroyed-from-outside,destroyed-from-outside-no-modal,no-display,no-display-with-arguments}.std{out,err}.txt
+    "$artifacts"/{program,program-with-arguments,repeated-opening,destroyed-from-outside,destroyed-from-outside-no-modal,no-display,no-display-with-arguments}.std{out,err}.txt
 
 now_us() { echo "${EPOCHREALTIME/./}"; }
 
@@ -734,6 +734,53 @@ destroyed_from_outside_run() {
 }
 
 
+# Form2 opened and closed in quick succession, the way the modal cycle soak drives it: every
+# one comes up with the client area its description gives and transient for Form1. The window
+# manager builds a window's frame while the program already takes in the window's first
+# events, so a frame measured half-built once in a few dozen openings gave a Form2 twice as
+# large with its close button off the screen.
+readonly repeated_openings=60
+repeated_opening_run() {
+    local form1 form2 owner i outer client transient_for
+    local expected_size="${form2_outer%%+*}"
+    start_program repeated-opening
+    if ! form1=$(wait_window Form1 15); then
+        explain_no_window Form1
+        fail "repeated opening: Form1 did not appear within 15 s: $reason"
+        return 0
+    fi
+    owner=$(printf '0x%x' "$form1")
+    for ((i = 1; i <= repeated_openings; i++)); do
+        if ! form2=$(open_form2 "$form1"); then
+            explain_no_window Form2
+            fail "repeated opening $i: Form1's button did not open Form2: $reason"
+            return 0
+        fi
+        # Its own button first, as a user would: the window manager has done its part by then.
+        click_client "$form2" $((form2_button[0] + form2_button[2] / 2)) $((form2_button[1] + form2_button[3] / 2))
+        outer=$(outer_geometry "$form2")
+        client=$(client_geometry "$form2" | awk '{ print $3 "x" $4 }')
+        transient_for=$(xprop -id "$form2" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*window id # //p')
+        if [[ "${outer%%+*}" != "$expected_size" || "$transient_for" != "$owner" ]]; then
+            fail "repeated opening $i: Form2 is ${outer%%+*} outside (client area $client, frame $(frame_extents "$form2" | tr ' ' ,)) and transient for '$transient_for'; expected $expected_size, transient for Form1 ($owner)"
+            return 0
+        fi
+        click_close_button "$form2"
+        if ! wait_until 5 has_count Form2 0; then
+            fail "repeated opening $i: Form2's close button did not close it"
+            return 0
+        fi
+    done
+    pass "Form2 opened $repeated_openings times: each one $expected_size outside and transient for Form1"
+    press_alt_f4 "$form1"
+    if wait_program_exit 10; then
+        expect_equal "repeated opening: closing Form1 ends the program; exit status" "$app_status" 0
+    else
+        fail "repeated opening: the program still runs 10 s after Form1 was closed"
+    fi
+}
+
+
 no_display_run() {  # RUN_NAME ARGS...
     local name=$1 status=0 lines
     shift
@@ -772,6 +819,11 @@ if program_running; then
     app_pid=""
 fi
 destroyed_from_outside_run
+if program_running; then
+    stop_process "$app_pid"
+    app_pid=""
+fi
+repeated_opening_run
 if program_running; then
     stop_process "$app_pid"
     app_pid=""

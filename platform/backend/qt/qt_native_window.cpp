@@ -77,6 +77,13 @@ NativeRect to_native(const QRect& rect)
     return {rect.x(), rect.y(), rect.width(), rect.height()};
 }
 
+// The X connection, or null off X11 (offscreen, say).
+xcb_connection_t* x11_connection()
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 && QGuiApplication::platformName() == "xcb" ? x11->connection() : nullptr;
+}
+
 // The colours a widget is asked to show, by palette role. A widget with a palette of its own
 // has a palette cache key of its own, and the style caches what it draws (a button's face,
 // say) under that key: a fresh window a time filled the cache with pictures never drawn
@@ -169,6 +176,20 @@ public:
             }
         }
         show();
+        if (transient_for_) {
+            write_transient_for();
+        }
+    }
+
+    // Only the window manager is told, through WM_TRANSIENT_FOR, so that it keeps the form
+    // above its owner: Qt's own transient parents and modality change how Qt activates
+    // windows, and the controls already keep input from the owner. Qt deletes the property
+    // whenever it maps a window that is not a dialog, so it is written again after each
+    // show; the window manager takes it in as a change of the mapped window.
+    void set_transient_for(xcb_window_t owner)
+    {
+        transient_for_ = owner;
+        write_transient_for();
     }
 
 protected:
@@ -308,6 +329,22 @@ private:
             Qt::QueuedConnection);
     }
 
+    void write_transient_for()
+    {
+        xcb_connection_t* connection = x11_connection();
+        if (!connection) {
+            return;
+        }
+        const auto window = static_cast<xcb_window_t>(winId());
+        if (transient_for_) {
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window,
+                                XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &transient_for_);
+        } else {
+            xcb_delete_property(connection, window, XCB_ATOM_WM_TRANSIENT_FOR);
+        }
+        xcb_flush(connection);
+    }
+
     NativeWindowEvents* events_;
     NativeRect outer_;
     QMargins fitted_;  // the frame the client area was last computed with
@@ -315,6 +352,7 @@ private:
     std::optional<QMargins> announced_;  // the frame known before the first show
     bool frame_asked_ = false;
     bool check_pending_ = false;
+    xcb_window_t transient_for_ = 0;  // the owner's window, none when 0
 };
 
 // A push button clicks on a mouse click, on Space (QAbstractButton's own handling) and on
@@ -561,27 +599,13 @@ public:
 
     void set_modal_owner(NativeWindow* owner) override
     {
-        if (!widget_ || kind_ != Kind::TopLevel) {
-            return;
-        }
-        // Only the window manager is told, through WM_TRANSIENT_FOR, so that it keeps the
-        // window above its owner: Qt's own transient parents and modality change how Qt
-        // activates windows, and the controls already keep input from the owner.
-        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-        xcb_connection_t* connection =
-            x11 && QGuiApplication::platformName() == "xcb" ? x11->connection() : nullptr;
-        if (!connection) {
+        auto* form = dynamic_cast<FormWidget*>(widget_.data());
+        QWidget* owner_widget = owner ? qt::widget_of(*owner) : nullptr;
+        if (!form || !x11_connection()) {
             return;  // no window manager to tell (offscreen, say)
         }
-        const auto window = static_cast<xcb_window_t>(widget_->winId());
-        if (owner) {
-            const auto owner_window = static_cast<xcb_window_t>(qt::widget_of(*owner)->winId());
-            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window,
-                                XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &owner_window);
-        } else {
-            xcb_delete_property(connection, window, XCB_ATOM_WM_TRANSIENT_FOR);
-        }
-        xcb_flush(connection);
+        form->set_transient_for(owner_widget ? static_cast<xcb_window_t>(owner_widget->winId())
+                                             : xcb_window_t{0});
     }
 
     void set_focus() override
