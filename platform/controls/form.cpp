@@ -10,6 +10,7 @@
 #include "platform/controls/application.h"
 #include "platform/controls/control_error.h"
 #include "platform/controls/standard_classes.h"
+#include "platform/controls/work_area_fit.h"
 
 namespace platform {
 
@@ -114,9 +115,19 @@ void TForm::scale_to_screen()
 
 void TForm::Show()
 {
+    keep_on_screen();
     SetVisible(true);
     native()->set_focus();
     focus_first_control();
+}
+
+void TForm::keep_on_screen()
+{
+    const NativeRect where = native()->bounds();
+    const NativeRect fitted = fit_in_work_area(where, Application->native().work_area(where));
+    if (fitted != where) {
+        SetBounds(fitted.left, fitted.top, fitted.width, fitted.height);
+    }
 }
 
 void TForm::Hide()

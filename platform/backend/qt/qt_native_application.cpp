@@ -225,6 +225,26 @@ public:
         return screen ? qRound(screen->logicalDotsPerInchX()) : 96;
     }
 
+    NativeRect work_area(const NativeRect& window) const override
+    {
+        const QRect wanted(window.left, window.top, window.width, window.height);
+        const QScreen* best = QGuiApplication::primaryScreen();
+        qint64 best_overlap = 0;
+        for (const QScreen* screen : QGuiApplication::screens()) {
+            const QRect overlap = screen->geometry().intersected(wanted);
+            const qint64 size = qint64{overlap.width()} * overlap.height();
+            if (size > best_overlap) {
+                best = screen;
+                best_overlap = size;
+            }
+        }
+        if (!best) {
+            return {};
+        }
+        const QRect area = best->availableGeometry();
+        return {area.x(), area.y(), area.width(), area.height()};
+    }
+
 private:
     // QApplication keeps argc and argv for its lifetime, so they live here, before it.
     std::string program_name_;
