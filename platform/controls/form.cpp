@@ -237,8 +237,10 @@ TModalResult TForm::ShowModal()
     modal_result_ = mrNone;
     modal_ = true;
     try {
-        Show();
+        // Before it shows, so that the window system and assistive tools meet it as a modal
+        // dialog of its owner from the start.
         native()->set_modal_owner(owner && owner != this ? owner->native() : nullptr);
+        Show();
         application.native().run_until(
             [&] { return !self || self->modal_result_ != mrNone || application.loops_must_end(); });
     } catch (...) {

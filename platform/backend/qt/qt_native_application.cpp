@@ -1,5 +1,6 @@
 // NativeApplication on Qt Widgets: owns the QApplication and runs nested QEventLoops.
 #include <QAbstractEventDispatcher>
+#include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
 #include <QEventLoop>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/qt/qt_native_window.h"
 #include "platform/controls/native_application.h"
 #include "platform/rtl/exception.h"
 
@@ -89,6 +91,10 @@ public:
         argv_[0] = program_name_.data();
         argv_[1] = nullptr;
         app_ = std::make_unique<QApplication>(argc_, argv_);
+        // After the application has installed the widgets' own factory, which would answer
+        // for a form too: Qt asks the factory installed last first. Installing twice does
+        // nothing, and it answers only for forms, so it stays.
+        QAccessible::installFactory(qt::form_accessible);
         // Qt set the whole C locale from the environment; numbers written and parsed by the
         // C library (printf, strtod) must keep their '.' whatever the user's language.
         std::setlocale(LC_NUMERIC, "C");
