@@ -3,7 +3,9 @@
 # Usage: scripts/setup.sh [linux|gui|win32]...   (default: linux)
 #   linux  compilers, CMake, Ninja, Qt 6 Widgets, GoogleTest, Google Benchmark, and the
 #          fonts the program needs (a Traditional Chinese one for its label)
-#   gui    a real X display for end-to-end tests: Xvfb, openbox, xdotool, fonts, OCR
+#   gui    a real X display for end-to-end tests: Xvfb, openbox, xdotool, fonts, OCR; the
+#          accessibility bus and its Python bindings; a headless Wayland compositor and
+#          Qt's Wayland platform
 #   win32  the mingw-w64 cross compiler and Wine (32-bit, through i386 multiarch) with its
 #          fonts, a display for the end-to-end test under Wine, and the locales it runs the
 #          program in
@@ -18,7 +20,8 @@ for group in "${@:-linux}"; do
                   googletest libbenchmark-dev clang-format
                   fontconfig fonts-dejavu-core fonts-arphic-uming) ;;
     gui)   want+=(xvfb openbox xdotool x11-utils imagemagick fontconfig fonts-dejavu-core
-                  fonts-arphic-uming tesseract-ocr tesseract-ocr-chi-tra locales python3) ;;
+                  fonts-arphic-uming tesseract-ocr tesseract-ocr-chi-tra locales python3
+                  dbus-daemon at-spi2-core python3-pyatspi weston qt6-wayland) ;;
     win32) want+=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
                   wine wine32:i386 fonts-wine icoutils locales xvfb openbox xdotool x11-utils
                   imagemagick fonts-arphic-uming)

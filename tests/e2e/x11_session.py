@@ -74,7 +74,7 @@ class X11Session:
         os.mkdir(runtime, 0o700)
         # Nothing of the user's session may steer Qt, the window manager or the fonts.
         self.env = {key: value for key, value in os.environ.items()
-                    if not key.startswith(("QT_", "WAYLAND_", "XDG_", "DBUS_", "LC_"))
+                    if not key.startswith(("QT_", "WAYLAND_", "XDG_", "LC_"))
                     and key not in ("LANGUAGE", "DISPLAY")}
         self.env.update(DISPLAY=self.display, LANG="C.UTF-8", XDG_RUNTIME_DIR=runtime,
                         XDG_CONFIG_HOME=os.path.join(self.work, "config"))
