@@ -15,9 +15,8 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from wine_session import make_prefix, refuse_prefix, remove_prefix, run_in, wine_env  # noqa: E402
 from x11_session import Checks, X11Session, missing_tools, wait_until  # noqa: E402
-
-HERE = os.path.dirname(os.path.abspath(__file__))
 # The descriptions' outer rectangles and controls at 96 pixels per inch (forms/*.form).
 FORM1 = (280, 436, 336, 215)
 FORM2 = (478, 146, 466, 169)
@@ -55,9 +54,8 @@ def main():
         return 2
     program, metrics = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     artifacts, prefix = os.path.abspath(sys.argv[3]), os.path.abspath(sys.argv[4])
-    if prefix in ("/", os.path.realpath(os.path.expanduser("~")),
-                  os.path.realpath(os.path.expanduser("~/.wine"))):
-        print(f"PREFIX_DIR {prefix} would be removed; give a folder of its own", file=sys.stderr)
+    if refuse_prefix(prefix):
+        print(refuse_prefix(prefix), file=sys.stderr)
         return 2
     checks = Checks()
     missing = missing_tools(["Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import",
@@ -70,46 +68,17 @@ def main():
     return checks.summary()
 
 
-def wine_env(prefix):
-    return {"WINEPREFIX": prefix, "WINEDEBUG": "-all", "LANG": "en_US.UTF-8"}
-
-
-def make_prefix(checks, prefix, dpi, log):
-    shutil.rmtree(prefix, ignore_errors=True)
-    env = dict(os.environ, **wine_env(prefix))
-    env.pop("DISPLAY", None)
-    with open(log, "w") as out:
-        if subprocess.run(["bash", os.path.join(HERE, "../../scripts/wine_prefix.sh"), prefix],
-                          stdout=out, stderr=subprocess.STDOUT, env=env).returncode != 0:
-            return checks.check(False, f"{dpi} dpi: making the Wine prefix failed (see {log})")
-        # Where Wine takes the screen's resolution from.
-        settings = ("REGEDIT4\r\n\r\n[HKEY_CURRENT_CONFIG\\Software\\Fonts]\r\n"
-                    f'"LogPixels"=dword:{dpi:08x}\r\n\r\n'
-                    "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"
-                    f'"LogPixels"=dword:{dpi:08x}\r\n')
-        with open(os.path.join(prefix, "drive_c", "resolution.reg"), "w") as reg:
-            reg.write(settings)
-        done = subprocess.run(["wine", "regedit", "/S", "C:\\resolution.reg"], stdout=out,
-                              stderr=subprocess.STDOUT, env=env).returncode == 0
-        subprocess.run(["wineserver", "-w"], env=env)
-    return checks.check(done, f"{dpi} dpi: the prefix is set to {dpi} pixels per inch")
-
-
-def stop_wine(prefix):
-    subprocess.run(["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=prefix),
-                   capture_output=True)
-
-
 def run(checks, program, metrics, shots, prefix, dpi):
     print(f"--- {dpi} pixels per inch", flush=True)
     shutil.rmtree(shots, ignore_errors=True)
     os.makedirs(shots)
-    if not make_prefix(checks, prefix, dpi, os.path.join(shots, "prefix.log")):
+    log = os.path.join(shots, "prefix.log")
+    if not checks.check(make_prefix(prefix, log, dpi),
+                        f"{dpi} dpi: a Wine prefix at {dpi} pixels per inch (see {log})"):
         return
     session = X11Session(shots)
     try:
-        frame = session.run("env", *[f"{k}={v}" for k, v in wine_env(prefix).items()],
-                            "wine", metrics).split()
+        frame = run_in(session, prefix, metrics).split()
         if not checks.check(len(frame) == 4, f"{dpi} dpi: the frame's thickness is known "
                                              f"({' '.join(frame) or 'nothing printed'})"):
             return
@@ -118,8 +87,7 @@ def run(checks, program, metrics, shots, prefix, dpi):
         scenario(checks, session, shots, dpi, (frame_left, frame_top), process)
     finally:
         session.close()
-        stop_wine(prefix)
-        shutil.rmtree(prefix, ignore_errors=True)
+        remove_prefix(prefix)
 
 
 def scenario(checks, session, shots, dpi, frame, process):
