@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build needs, only those that are missing.
-# Usage: scripts/setup.sh [linux|gui|win32]...   (default: linux)
-#   linux  compilers, CMake, Ninja, Qt 6 Widgets, GoogleTest, Google Benchmark, and the
-#          fonts the program needs (a Traditional Chinese one for its label)
+# Usage: scripts/setup.sh [linux|bench|gui|win32]...   (default: linux)
+#   linux  compilers, CMake, Ninja, Qt 6 Widgets, GoogleTest, and the fonts the program
+#          needs (a Traditional Chinese one for its label)
+#   bench  Google Benchmark, for bench/
 #   gui    a real X display for end-to-end tests: Xvfb, openbox, xdotool, fonts, OCR; the
 #          accessibility bus and its Python bindings; a headless Wayland compositor and
 #          Qt's Wayland platform
@@ -17,8 +18,9 @@ need_locales=()
 for group in "${@:-linux}"; do
   case "$group" in
     linux) want+=(g++ cmake ninja-build make pkg-config qt6-base-dev libxcb1-dev libgtest-dev
-                  googletest libbenchmark-dev clang-format
+                  googletest clang-format
                   fontconfig fonts-dejavu-core fonts-arphic-uming) ;;
+    bench) want+=(libbenchmark-dev) ;;
     gui)   want+=(xvfb openbox xdotool x11-utils imagemagick fontconfig fonts-dejavu-core
                   fonts-arphic-uming tesseract-ocr tesseract-ocr-chi-tra locales python3
                   dbus-daemon at-spi2-core python3-pyatspi weston qt6-wayland) ;;
@@ -27,7 +29,7 @@ for group in "${@:-linux}"; do
                   imagemagick fonts-arphic-uming)
            need_i386=1
            need_locales+=(zh_TW.UTF-8 en_US.UTF-8) ;;
-    *) echo "setup.sh: unknown package group '$group' (expected linux, gui or win32)" >&2; exit 2 ;;
+    *) echo "setup.sh: unknown package group '$group' (expected linux, bench, gui or win32)" >&2; exit 2 ;;
   esac
 done
 

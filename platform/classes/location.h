@@ -33,4 +33,7 @@ using Location = std::variant<NoLocation, SourceLocation, StreamLocation>;
 //   "Unit2.form:14:5", "resource TFORM2: offset 0x2a", "" for NoLocation.
 std::string format_location(const Location& location);
 
+// How a byte offset reads in a message: "offset 0x2a".
+std::string format_offset(std::size_t offset);
+
 }  // namespace platform
