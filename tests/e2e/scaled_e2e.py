@@ -61,7 +61,7 @@ def check_window(checks, session, name, window, layout):
 
 def main():
     if len(sys.argv) != 4 or sys.argv[3] not in ("qt-scale-factor", "xft-dpi"):
-        print(__doc__.strip().splitlines()[-2], file=sys.stderr)
+        print(__doc__.strip(), file=sys.stderr)
         return 2
     program, artifacts, mode = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
     checks = Checks()

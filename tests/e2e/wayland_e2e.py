@@ -17,7 +17,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from x11_session import Checks, wait_until  # noqa: E402
+from x11_session import Checks, stop_processes, wait_until  # noqa: E402
 
 EXPECTED_STEPS = [
     "Form1 shown, button Button1",
@@ -33,7 +33,7 @@ EXPECTED_STEPS = [
 
 def main():
     if len(sys.argv) != 4:
-        print(__doc__.strip().splitlines()[-2], file=sys.stderr)
+        print(__doc__.strip(), file=sys.stderr)
         return 2
     program, driver = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     artifacts = sys.argv[3]
@@ -87,13 +87,7 @@ def main():
                      f"(expected {EXPECTED_STEPS})")
         check_protocol(checks, protocol_log, artifacts)
     finally:
-        for process in reversed(processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
+        stop_processes(processes)
         shutil.rmtree(work, ignore_errors=True)
     return checks.summary()
 

@@ -28,7 +28,7 @@ FOCUSED = 0x4
 
 def main():
     if len(sys.argv) != 6:
-        print(__doc__.strip().splitlines()[-3], file=sys.stderr)
+        print(__doc__.strip(), file=sys.stderr)
         return 2
     program, reader, metrics = (os.path.abspath(a) for a in sys.argv[1:4])
     artifacts, prefix = os.path.abspath(sys.argv[4]), os.path.abspath(sys.argv[5])

@@ -50,7 +50,7 @@ def check_window(checks, name, outer, layout, dpi):
 
 def main():
     if len(sys.argv) < 6:
-        print(__doc__.strip().splitlines()[-4], file=sys.stderr)
+        print(__doc__.strip(), file=sys.stderr)
         return 2
     program, metrics = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     artifacts, prefix = os.path.abspath(sys.argv[3]), os.path.abspath(sys.argv[4])

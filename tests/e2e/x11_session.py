@@ -47,6 +47,18 @@ def wait_until(seconds, condition, interval=0.05):
         time.sleep(interval)
 
 
+def stop_processes(processes):
+    """Ends each process still running, the last started first: asked, then killed."""
+    for process in reversed(processes):
+        if process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+
+
 def missing_tools(tools):
     return [tool for tool in tools if shutil.which(tool) is None]
 
@@ -103,14 +115,7 @@ class X11Session:
         return process
 
     def close(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        stop_processes(self.processes)
         shutil.rmtree(self.work, ignore_errors=True)
 
     def run(self, *command):
