@@ -26,7 +26,7 @@ for group in "${@:-linux}"; do
                   dbus-daemon at-spi2-core python3-pyatspi weston qt6-wayland) ;;
     win32) want+=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
                   wine wine32:i386 fonts-wine icoutils locales xvfb openbox xdotool x11-utils
-                  imagemagick fonts-arphic-uming)
+                  imagemagick fonts-arphic-uming python3)
            need_i386=1
            need_locales+=(zh_TW.UTF-8 en_US.UTF-8) ;;
     *) echo "setup.sh: unknown package group '$group' (expected linux, bench, gui or win32)" >&2; exit 2 ;;
