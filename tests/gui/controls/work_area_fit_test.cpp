@@ -2,6 +2,9 @@
 // they move the least distance that brings them wholly onto it.
 #include "platform/controls/work_area_fit.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "../forms/application_fixture.h"
 #include "test_forms.h"
 
@@ -41,12 +44,26 @@ TEST(WorkAreaFit, MovesTheLeastDistanceAndCutsOnlyWhatIsLargerThanTheArea)
     EXPECT_EQ(fit_in_work_area({5000, 5000, 10, 10}, {}), (NativeRect{5000, 5000, 10, 10}));
 }
 
-// The offscreen screen of the GUI tests is 1280 x 1024 (tests/data/gui/offscreen_screen.json).
+// The GUI tests' offscreen platform has a primary screen of 1280 x 1024 and a 1024 x 768 one
+// to its right (tests/data/gui/offscreen_screen.json; the platform makes the screen listed
+// last its primary one).
 using FormsStayOnTheScreen = ApplicationFixture;
+
+TEST_F(FormsStayOnTheScreen, TheWorkAreaIsThatOfTheScreenThatHoldsMostOfTheWindow)
+{
+    const NativeRect first{0, 0, 1280, 1024};
+    const NativeRect second{1280, 0, 1024, 768};
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1280, 1024));
+    EXPECT_EQ(Application->native().work_area({0, 0, 1, 1}), first);
+    // 220 of its 400 pixels across are on the second screen.
+    EXPECT_EQ(Application->native().work_area({1100, 100, 400, 300}), second);
+    EXPECT_EQ(Application->native().work_area({1200, 100, 400, 300}), second);
+    EXPECT_EQ(Application->native().work_area({1000, 100, 400, 300}), first);
+    EXPECT_EQ(Application->native().work_area({5000, 5000, 10, 10}), first);  // on none
+}
 
 TEST_F(FormsStayOnTheScreen, AFormIsShownWhereItIsPutIfItFitsAndMovedOntoTheScreenIfNot)
 {
-    ASSERT_EQ(Application->native().work_area({0, 0, 1, 1}), (NativeRect{0, 0, 1280, 1024}));
     struct Case {
         const char* name;
         NativeRect put;
@@ -54,7 +71,10 @@ TEST_F(FormsStayOnTheScreen, AFormIsShownWhereItIsPutIfItFitsAndMovedOntoTheScre
     };
     const Case cases[] = {
         {"fits", {280, 436, 336, 215}, {280, 436, 336, 215}},
-        {"past the bottom-right corner", {1100, 900, 400, 300}, {880, 724, 400, 300}},
+        {"past the first screen's bottom", {200, 900, 400, 300}, {200, 724, 400, 300}},
+        {"mostly on the second screen, past its bottom",
+         {1500, 700, 300, 200},
+         {1500, 568, 300, 200}},
         {"larger than the screen", {10, 10, 1500, 400}, {0, 10, 1280, 400}},
     };
     for (const Case& c : cases) {
@@ -73,7 +93,7 @@ TEST_F(FormsStayOnTheScreen, AFormIsShownWhereItIsPutIfItFitsAndMovedOntoTheScre
 TEST_F(FormsStayOnTheScreen, AModalFormIsMovedOntoTheScreenBeforeItShows)
 {
     auto* dialog = new TProbeForm(Application);
-    dialog->SetBounds(1200, -40, 300, 200);
+    dialog->SetBounds(1100, -40, 300, 200);
     NativeRect shown_at;
     post([&] {
         shown_at = dialog->native()->bounds();
