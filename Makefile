@@ -37,8 +37,9 @@ test-asan: setup
 
 bench: setup setup-bench
 	cmake --preset linux
-	cmake --build --preset linux --target form_bench
+	cmake --build --preset linux --target form_bench loading_at_scale_bench
 	build/linux/bench/form_bench
+	build/linux/bench/loading_at_scale_bench
 
 # The 32-bit Windows program, cross-built with mingw-w64 and run under Wine. The cross build
 # takes formconv and rescomp from the Linux build. Wine runs in the project's own prefix

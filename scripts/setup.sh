@@ -3,7 +3,7 @@
 # Usage: scripts/setup.sh [linux|bench|gui|win32]...   (default: linux)
 #   linux  compilers, CMake, Ninja, Qt 6 Widgets, GoogleTest, and the fonts the program
 #          needs (a Traditional Chinese one for its label)
-#   bench  Google Benchmark, for bench/
+#   bench  Google Benchmark and QUiLoader (qt6-tools-dev), for bench/
 #   gui    a real X display for end-to-end tests: Xvfb, openbox, xdotool, fonts, OCR; the
 #          accessibility bus and its Python bindings; a headless Wayland compositor and
 #          Qt's Wayland platform
@@ -20,7 +20,7 @@ for group in "${@:-linux}"; do
     linux) want+=(g++ cmake ninja-build make pkg-config qt6-base-dev libxcb1-dev libgtest-dev
                   googletest clang-format
                   fontconfig fonts-dejavu-core fonts-arphic-uming) ;;
-    bench) want+=(libbenchmark-dev) ;;
+    bench) want+=(libbenchmark-dev qt6-tools-dev) ;;
     gui)   want+=(xvfb openbox xdotool x11-utils imagemagick fontconfig fonts-dejavu-core
                   fonts-arphic-uming tesseract-ocr tesseract-ocr-chi-tra locales python3
                   dbus-daemon at-spi2-core python3-pyatspi weston qt6-wayland) ;;
