@@ -8,8 +8,6 @@
 //   LANGUAGE 4, 1                 language and sublanguage, numbers only (no headers)
 //   MAINICON ICON "app.ico"       an icon file, split into its images and a group directory
 //   TFORM1 RCDATA "Unit1.fstream" a file's bytes as they are
-//   1 24 "app.manifest"           the application manifest, for the Windows loader alone:
-//                                 its file must exist, and nothing of it goes in the table
 // Names are identifiers (stored upper case) or numbers; `//` and `/* */` are comments. A
 // relative file name is looked for in each -I directory in turn, nowhere else, so the
 // result does not depend on where the tool runs.
@@ -277,7 +275,7 @@ private:
     SourceLocation last_end_;  // just after the last token read
 };
 
-enum class EntryKind { Icon, RawData, Manifest };
+enum class EntryKind { Icon, RawData };
 
 struct ScriptEntry {
     EntryKind kind;
@@ -340,19 +338,11 @@ std::vector<ScriptEntry> parse_script(std::string_view text, const std::string& 
         }
 
         const Token type = lexer.next();
-        // 24 is the manifest's type number; no other is known by number.
-        if (type.kind == TokenKind::Number) {
-            if (type.number != 24) {
-                fail_at(type.where, "unknown resource type " + type.text +
-                                        " (the only type taken by number is 24, a manifest)");
-            }
-        } else if (type.kind != TokenKind::Word) {
+        if (type.kind != TokenKind::Word) {
             fail_at(type.where, "expected a resource type after " + in_quotes(first.text) +
                                     ", found " + describe(type));
         }
-        if (type.kind == TokenKind::Number) {
-            entry.kind = EntryKind::Manifest;
-        } else if (type.text == "ICON") {
+        if (type.text == "ICON") {
             entry.kind = EntryKind::Icon;
         } else if (type.text == "RCDATA") {
             entry.kind = EntryKind::RawData;
@@ -377,19 +367,6 @@ std::vector<ScriptEntry> parse_script(std::string_view text, const std::string& 
     }
 }
 
-std::string kind_name(EntryKind kind)
-{
-    switch (kind) {
-        case EntryKind::Icon:
-            return "ICON";
-        case EntryKind::RawData:
-            return "RCDATA";
-        case EntryKind::Manifest:
-            return "manifest";
-    }
-    throw std::logic_error("resource kind without a name");
-}
-
 void reject_duplicates(const std::vector<ScriptEntry>& entries)
 {
     std::map<std::tuple<EntryKind, std::string, std::uint16_t>, const ScriptEntry*> seen;
@@ -397,8 +374,9 @@ void reject_duplicates(const std::vector<ScriptEntry>& entries)
         auto [it, fresh] = seen.emplace(std::tuple(entry.kind, entry.name, entry.language), &entry);
         if (!fresh) {
             fail_at(entry.name_at, "duplicate resource " + in_quotes(entry.name) + " (" +
-                                       kind_name(entry.kind) + ", language " +
-                                       std::to_string(entry.language) + ", first at line " +
+                                       (entry.kind == EntryKind::Icon ? "ICON" : "RCDATA") +
+                                       ", language " + std::to_string(entry.language) +
+                                       ", first at line " +
                                        std::to_string(it->second->name_at.line) + ")");
         }
     }
@@ -531,9 +509,6 @@ std::vector<TableEntry> build_table(const std::vector<ScriptEntry>& script,
     std::uint32_t next_icon_id = 1;
     for (const ScriptEntry& entry : script) {
         const fs::path path = find_file(entry, include_dirs);
-        if (entry.kind == EntryKind::Manifest) {
-            continue;
-        }
         std::vector<std::uint8_t> bytes = read_file(path);
         if (entry.kind == EntryKind::RawData) {
             table.push_back({ResourceType::RawData, entry.name, entry.language, std::move(bytes),
