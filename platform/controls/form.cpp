@@ -244,8 +244,9 @@ TModalResult TForm::ShowModal()
     modal_result_ = mrNone;
     modal_ = true;
     try {
-        // Before it shows, so that the window system and assistive tools meet it as a modal
-        // dialog of its owner from the start.
+        // Before it shows: the window manager learns the owner before the window is mapped,
+        // as it expects to (told afterwards, some, Wine's, map the window a second time), and
+        // assistive tools meet it as a modal dialog from the start.
         native()->set_modal_owner(owner && owner != this ? owner->native() : nullptr);
         Show();
         application.native().run_until(
