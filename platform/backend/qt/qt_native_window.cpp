@@ -217,6 +217,12 @@ private:
     {
         const QWindow* window = windowHandle();
         const QMargins reported = window ? window->frameMargins() : QMargins();
+        // While the window manager reparents the window, Qt can measure it against a frame
+        // not yet sized and report sides of minus the window's size: no frame to fit to.
+        if (reported.left() < 0 || reported.top() < 0 || reported.right() < 0 ||
+            reported.bottom() < 0) {
+            return fitted_;
+        }
         if (announced_ && reported.isNull()) {
             return *announced_;
         }
