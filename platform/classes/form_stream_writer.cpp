@@ -80,9 +80,10 @@ private:
     {
         std::string text;
         if (!property_.empty()) {
-            text = "property '" + property_ + "' of ";
+            text = "property '" + name_in_message(property_) + "' of ";
         }
-        return text + (component_.empty() ? "an unnamed component" : "'" + component_ + "'");
+        return text + (component_.empty() ? "an unnamed component"
+                                          : "'" + name_in_message(component_) + "'");
     }
 
     std::vector<std::uint8_t> out_;
