@@ -1,7 +1,8 @@
 # The README's two commands. Everything else is CMake's; see CMakePresets.json.
 #   make run    install what is missing, build, start the program
 #   make test   install what is missing, build, run every test
-.PHONY: all setup build run test test-asan bench clean setup-win32 build-win32 test-win32 run-win32
+.PHONY: all setup build run test test-asan bench clean setup-win32 build-win32 test-win32 run-win32 \
+        build-fuzz fuzz fuzz-merge
 
 all: build
 
@@ -55,6 +56,25 @@ test-win32: build-win32
 run-win32: build-win32
 	bash scripts/wine_prefix.sh $(WIN32_PREFIX)
 	WINEPREFIX=$(WIN32_PREFIX) WINEDEBUG=-all wine build/win32/app/big5_caption_demo.exe
+
+# Fuzzing: the four libFuzzer targets of tests/fuzz, built with Debian's clang under the
+# address and undefined-behaviour sanitizers, each run for FUZZ_SECONDS in FUZZ_WORKERS
+# processes (default: half the cores, at most 8). `make test` replays what they keep
+# without clang. `make fuzz-merge` minimises what runs found into tests/fuzz/corpus.
+FUZZ_SECONDS ?= 60
+FUZZ_WORKERS ?=
+FUZZ_TARGETS := stream_read_fuzz stream_load_fuzz text_convert_fuzz stream_round_trip_fuzz
+
+build-fuzz:
+	bash scripts/setup.sh linux fuzz
+	cmake --preset fuzz
+	cmake --build --preset fuzz --target $(FUZZ_TARGETS) formconv
+
+fuzz: build-fuzz
+	bash scripts/fuzz.sh run $(FUZZ_SECONDS) $(FUZZ_WORKERS)
+
+fuzz-merge: build-fuzz
+	bash scripts/fuzz.sh merge
 
 clean:
 	rm -rf build

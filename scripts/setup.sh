@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build needs, only those that are missing.
-# Usage: scripts/setup.sh [linux|gui|win32]...   (default: linux)
+# Usage: scripts/setup.sh [linux|gui|win32|fuzz]...   (default: linux)
 #   linux  compilers, CMake, Ninja, Qt 6 Widgets, GoogleTest, Google Benchmark, and the
 #          fonts the program needs (a Traditional Chinese one for its label)
 #   gui    a real X display for end-to-end tests: Xvfb, openbox, xdotool, fonts, OCR
 #   win32  the mingw-w64 cross compiler and Wine (32-bit, through i386 multiarch) with its
 #          fonts, a display for the end-to-end test under Wine, and the locales it runs the
 #          program in
+#   fuzz   Debian's clang with its libFuzzer and sanitizer run-times, for `make fuzz`
 set -euo pipefail
 
 want=()
@@ -24,7 +25,8 @@ for group in "${@:-linux}"; do
                   imagemagick fonts-arphic-uming)
            need_i386=1
            need_locales+=(zh_TW.UTF-8 en_US.UTF-8) ;;
-    *) echo "setup.sh: unknown package group '$group' (expected linux, gui or win32)" >&2; exit 2 ;;
+    fuzz)  want+=(clang-14 libclang-rt-14-dev) ;;
+    *) echo "setup.sh: unknown package group '$group' (expected linux, gui, win32 or fuzz)" >&2; exit 2 ;;
   esac
 done
 

@@ -1,6 +1,23 @@
 #include "platform/classes/form_tree.h"
 
+#include <cmath>
+
 namespace platform {
+
+namespace {
+
+// The same real in the sense of the content a stream holds: a NaN is the same as a NaN
+// (else a tree holding one would differ from its own copy), and 0 differs from -0, which a
+// stream writes as other bytes.
+bool same_real(long double a, long double b)
+{
+    if (std::isnan(a) || std::isnan(b)) {
+        return std::isnan(a) && std::isnan(b);
+    }
+    return a == b && std::signbit(a) == std::signbit(b);
+}
+
+}  // namespace
 
 // Only the members that `type` gives a meaning to take part, so a value built in code with
 // stray data in an unused member still equals the same value read from a stream.
@@ -19,7 +36,7 @@ bool operator==(const Value& a, const Value& b)
         case ValueType::Extended:
         case ValueType::Single:
         case ValueType::Date:
-            return a.real == b.real;
+            return same_real(a.real, b.real);
         case ValueType::String:
         case ValueType::LongString:
         case ValueType::Utf8String:

@@ -1,6 +1,6 @@
-// libFuzzer entry for the binary form stream reader. Besides never crashing, whatever it
-// reads must write back to a stream that reads and writes the same bytes again, and, where
-// the text form can print it, must print to text that is stable under parse and print.
+// What the binary reader accepts, written back and read again, gives the same tree, and
+// writing that tree gives the same bytes again. Where the text form can print the tree,
+// the printed text is stable under reading and printing.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include "platform/classes/form_stream_writer.h"
 #include "platform/classes/form_text_reader.h"
 #include "platform/classes/form_text_writer.h"
+#include "tests/fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -23,22 +24,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // From here on a FormError is a finding: it escapes and aborts the run.
     const std::vector<std::uint8_t> once = write_form_stream(tree);
-    if (write_form_stream(read_form_stream(once, "once")) != once) {
-        __builtin_trap();
-    }
+    const Node again = read_form_stream(once, "once");
+    FUZZ_REQUIRE(again == tree);
+    FUZZ_REQUIRE(write_form_stream(again) == once);
 
     std::string text;
     try {
         text = write_form_text(tree);
     } catch (const FormError& error) {
-        if (error.kind() != FormError::Kind::NotRepresentable) {
-            throw;
-        }
+        FUZZ_REQUIRE(error.kind() == FormError::Kind::NotRepresentable);
         return 0;
     }
     const std::string canonical = write_form_text(read_form_text(text, "fuzz.form"));
-    if (write_form_text(read_form_text(canonical, "canonical.form")) != canonical) {
-        __builtin_trap();
-    }
+    FUZZ_REQUIRE(write_form_text(read_form_text(canonical, "canonical.form")) == canonical);
     return 0;
 }
