@@ -35,8 +35,9 @@ test-asan: setup
 
 bench: setup
 	cmake --preset linux
-	cmake --build --preset linux --target form_bench
+	cmake --build --preset linux --target form_bench formconv
 	build/linux/bench/form_bench
+	bash bench/formconv_memory.sh build/linux/tools/formconv/formconv
 
 # The 32-bit Windows program, cross-built with mingw-w64 and run under Wine. The cross build
 # takes formconv and rescomp from the Linux build. Wine runs in the project's own prefix

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build needs, only those that are missing.
 # Usage: scripts/setup.sh [linux|gui|win32|fuzz]...   (default: linux)
-#   linux  compilers, CMake, Ninja, Qt 6 Widgets, GoogleTest, Google Benchmark, and the
-#          fonts the program needs (a Traditional Chinese one for its label)
+#   linux  compilers, CMake, Ninja, Qt 6 Widgets, GoogleTest, Google Benchmark (and time and
+#          python3 for formconv's memory benchmark), and the fonts the program needs (a
+#          Traditional Chinese one for its label)
 #   gui    a real X display for end-to-end tests: Xvfb, openbox, xdotool, fonts, OCR
 #   win32  the mingw-w64 cross compiler and Wine (32-bit, through i386 multiarch) with its
 #          fonts, a display for the end-to-end test under Wine, and the locales it runs the
@@ -16,7 +17,7 @@ need_locales=()
 for group in "${@:-linux}"; do
   case "$group" in
     linux) want+=(g++ cmake ninja-build make pkg-config qt6-base-dev libxcb1-dev libgtest-dev
-                  googletest libbenchmark-dev clang-format
+                  googletest libbenchmark-dev clang-format time python3
                   fontconfig fonts-dejavu-core fonts-arphic-uming) ;;
     gui)   want+=(xvfb openbox xdotool x11-utils imagemagick fontconfig fonts-dejavu-core
                   fonts-arphic-uming tesseract-ocr tesseract-ocr-chi-tra locales python3) ;;

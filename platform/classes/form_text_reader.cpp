@@ -623,7 +623,7 @@ Property TextReader::property(std::size_t value_depth)
 
 Value TextReader::value(std::size_t depth)
 {
-    const Token token = take();
+    Token token = take();
     if (token.kind == TokenKind::Number) {
         return number(token);
     }
@@ -631,7 +631,8 @@ Value TextReader::value(std::size_t depth)
     value.location = location_of(token);
     switch (token.kind) {
         case TokenKind::String: {
-            std::u16string text = token.wide;
+            // Moved, not copied: a long string is held once while its parts are joined.
+            std::u16string text = std::move(token.wide);
             while (peek().is_symbol('+')) {
                 take();
                 if (peek().kind != TokenKind::String) {
