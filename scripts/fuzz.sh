@@ -69,7 +69,7 @@ merge_target() {
   rm -rf "$root/tests/fuzz/corpus/$name"
   mv "$merged" "$root/tests/fuzz/corpus/$name"
   echo "$name: $(ls "$root/tests/fuzz/corpus/$name" | wc -l) inputs," \
-    "$(du -sk "$root/tests/fuzz/corpus/$name" | cut -f1) KB"
+    "$(( $(du -sb "$root/tests/fuzz/corpus/$name" | cut -f1) / 1024 )) KB"
 }
 
 command=${1:-run}
