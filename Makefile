@@ -1,7 +1,7 @@
 # The README's two commands. Everything else is CMake's; see CMakePresets.json.
 #   make run    install what is missing, build, start the program
 #   make test   install what is missing, build, run every test
-.PHONY: all setup build run test test-asan bench clean setup-win32 build-win32 test-win32 run-win32 \
+.PHONY: all setup setup-bench build run test test-asan bench clean setup-win32 build-win32 test-win32 run-win32 \
         build-fuzz fuzz fuzz-merge
 
 all: build
@@ -13,14 +13,17 @@ build: setup
 	cmake --preset linux $(if $(CI),-DWARNINGS_AS_ERRORS=ON)
 	cmake --build --preset linux
 
+setup-bench:
+	bash scripts/setup.sh bench
+
 run: build
 	build/linux/app/big5_caption_demo
 
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
 # Every test: the Linux build's, the unit and GUI tests again under the sanitizers, and the
-# Windows program's under Wine.
-test: build
+# Windows program's under Wine. The benchmarks are built too, so that they keep compiling.
+test: setup-bench build
 	bash scripts/setup.sh gui
 	ctest --preset linux -j $(JOBS)
 	$(MAKE) test-asan
@@ -33,7 +36,7 @@ test-asan: setup
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/e2e/lsan_suppressions.txt \
 	  ctest --preset linux-asan -L 'unit|gui' -j $(JOBS)
 
-bench: setup
+bench: setup setup-bench
 	cmake --preset linux
 	cmake --build --preset linux --target form_bench formconv
 	build/linux/bench/form_bench

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build needs, only those that are missing.
-# Usage: scripts/setup.sh [linux|gui|win32|fuzz]...   (default: linux)
-#   linux  compilers, CMake, Ninja, Qt 6 Widgets, GoogleTest, Google Benchmark (and time and
-#          python3 for formconv's memory benchmark), and the fonts the program needs (a
-#          Traditional Chinese one for its label)
+# Usage: scripts/setup.sh [linux|bench|gui|win32|fuzz]...   (default: linux)
+#   linux  compilers, CMake, Ninja, Qt 6 Widgets, GoogleTest, and the fonts the program
+#          needs (a Traditional Chinese one for its label)
+#   bench  Google Benchmark, and time and python3 for formconv's memory benchmark, for bench/
 #   gui    a real X display for end-to-end tests: Xvfb, openbox, xdotool, fonts, OCR
 #   win32  the mingw-w64 cross compiler and Wine (32-bit, through i386 multiarch) with its
 #          fonts, a display for the end-to-end test under Wine, and the locales it runs the
@@ -17,8 +17,9 @@ need_locales=()
 for group in "${@:-linux}"; do
   case "$group" in
     linux) want+=(g++ cmake ninja-build make pkg-config qt6-base-dev libxcb1-dev libgtest-dev
-                  googletest libbenchmark-dev clang-format time python3
+                  googletest clang-format
                   fontconfig fonts-dejavu-core fonts-arphic-uming) ;;
+    bench) want+=(libbenchmark-dev time python3) ;;
     gui)   want+=(xvfb openbox xdotool x11-utils imagemagick fontconfig fonts-dejavu-core
                   fonts-arphic-uming tesseract-ocr tesseract-ocr-chi-tra locales python3) ;;
     win32) want+=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
@@ -27,7 +28,7 @@ for group in "${@:-linux}"; do
            need_i386=1
            need_locales+=(zh_TW.UTF-8 en_US.UTF-8) ;;
     fuzz)  want+=(clang-14 libclang-rt-14-dev) ;;
-    *) echo "setup.sh: unknown package group '$group' (expected linux, gui, win32 or fuzz)" >&2; exit 2 ;;
+    *) echo "setup.sh: unknown package group '$group' (expected linux, bench, gui, win32 or fuzz)" >&2; exit 2 ;;
   esac
 done
 

@@ -12,7 +12,7 @@
 //       BINDABLE_CLASS(TForm2, TForm, BIND_FIELDS(Label1) BIND_HANDLERS(Button1Click))
 //   };
 //
-// The block defines StaticClass() and ClassType() and leaves the access specifier public.
+// The block defines static_class() and ClassType() and leaves the access specifier public.
 
 #define BINDINGS_PARENS ()
 #define BINDINGS_EXPAND(...) BINDINGS_EXPAND3(BINDINGS_EXPAND3(BINDINGS_EXPAND3(__VA_ARGS__)))
@@ -33,16 +33,16 @@
 // Published handlers (void Name(TObject* Sender)), bound to events by method name.
 #define BIND_HANDLERS(...) BINDINGS_FOR_EACH(BINDINGS_HANDLER, __VA_ARGS__)
 
-#define BINDABLE_CLASS(Class, Parent, ...)                                                      \
-public:                                                                                         \
-    static const ::platform::ClassInfo& StaticClass()                                           \
-    {                                                                                           \
-        using Self = Class;                                                                     \
-        static const ::platform::ClassInfo info =                                               \
-            ::platform::ClassBuilder<Self>(#Class, &Parent::StaticClass()) __VA_ARGS__.build(); \
-        return info;                                                                            \
-    }                                                                                           \
-    const ::platform::ClassInfo& ClassType() const override                                     \
-    {                                                                                           \
-        return StaticClass();                                                                   \
+#define BINDABLE_CLASS(Class, Parent, ...)                                                       \
+public:                                                                                          \
+    static const ::platform::ClassInfo& static_class()                                           \
+    {                                                                                            \
+        using Self = Class;                                                                      \
+        static const ::platform::ClassInfo info =                                                \
+            ::platform::ClassBuilder<Self>(#Class, &Parent::static_class()) __VA_ARGS__.build(); \
+        return info;                                                                             \
+    }                                                                                            \
+    const ::platform::ClassInfo& ClassType() const override                                      \
+    {                                                                                            \
+        return static_class();                                                                   \
     }

@@ -60,43 +60,6 @@ std::uint8_t ByteReader::peek_u8(std::string_view what) const
     return bytes_[position_];
 }
 
-std::uint8_t ByteReader::read_u8(std::string_view what)
-{
-    return static_cast<std::uint8_t>(read_little_endian(1, what));
-}
-
-std::uint16_t ByteReader::read_u16(std::string_view what)
-{
-    return static_cast<std::uint16_t>(read_little_endian(2, what));
-}
-
-std::uint32_t ByteReader::read_u32(std::string_view what)
-{
-    return static_cast<std::uint32_t>(read_little_endian(4, what));
-}
-
-// The signed reads convert the two's-complement pattern; the conversion of an out-of-range
-// unsigned value to a signed type is defined as modular since C++20.
-std::int8_t ByteReader::read_i8(std::string_view what)
-{
-    return static_cast<std::int8_t>(read_little_endian(1, what));
-}
-
-std::int16_t ByteReader::read_i16(std::string_view what)
-{
-    return static_cast<std::int16_t>(read_little_endian(2, what));
-}
-
-std::int32_t ByteReader::read_i32(std::string_view what)
-{
-    return static_cast<std::int32_t>(read_little_endian(4, what));
-}
-
-std::int64_t ByteReader::read_i64(std::string_view what)
-{
-    return static_cast<std::int64_t>(read_little_endian(8, what));
-}
-
 std::span<const std::uint8_t> ByteReader::read_bytes(std::size_t n, std::string_view what)
 {
     require(n, what);

@@ -38,13 +38,13 @@ public:
 
     // Read a little-endian integer and advance past it; throw Truncated at the first
     // missing byte.
-    std::uint8_t read_u8(std::string_view what);
-    std::uint16_t read_u16(std::string_view what);
-    std::uint32_t read_u32(std::string_view what);
-    std::int8_t read_i8(std::string_view what);
-    std::int16_t read_i16(std::string_view what);
-    std::int32_t read_i32(std::string_view what);
-    std::int64_t read_i64(std::string_view what);
+    std::uint8_t read_u8(std::string_view what) { return read_integer<std::uint8_t>(what); }
+    std::uint16_t read_u16(std::string_view what) { return read_integer<std::uint16_t>(what); }
+    std::uint32_t read_u32(std::string_view what) { return read_integer<std::uint32_t>(what); }
+    std::int8_t read_i8(std::string_view what) { return read_integer<std::int8_t>(what); }
+    std::int16_t read_i16(std::string_view what) { return read_integer<std::int16_t>(what); }
+    std::int32_t read_i32(std::string_view what) { return read_integer<std::int32_t>(what); }
+    std::int64_t read_i64(std::string_view what) { return read_integer<std::int64_t>(what); }
 
     // Returns the next n bytes (a view into the stream) and advances past them; checks
     // n <= remaining() first and throws Truncated at the first missing byte.
@@ -73,6 +73,13 @@ private:
     void require(std::size_t n, std::string_view what) const;
     // The next n bytes as an unsigned little-endian number; require(n) first.
     std::uint64_t read_little_endian(std::size_t n, std::string_view what);
+    // A signed T takes the two's-complement pattern: converting an out-of-range unsigned
+    // value to a signed type is defined as modular since C++20.
+    template <class Integer>
+    Integer read_integer(std::string_view what)
+    {
+        return static_cast<Integer>(read_little_endian(sizeof(Integer), what));
+    }
 
     std::span<const std::uint8_t> bytes_;
     SourceName stream_name_;  // shared by the locations of everything read

@@ -14,9 +14,10 @@ namespace platform {
 // Builds the ClassInfo of class T from member pointers, so each published entry is declared
 // once next to the C++ member it stands for:
 //
-//   static const ClassInfo& StaticClass()
+//   static const ClassInfo& static_class()
 //   {
-//       static const ClassInfo info = ClassBuilder<TButton>("TButton", &TWinControl::StaticClass())
+//       static const ClassInfo info = ClassBuilder<TButton>("TButton",
+//       &TWinControl::static_class())
 //           .creatable()
 //           .integer("Left", &TButton::GetLeft, &TButton::SetLeft)
 //           .event("OnClick", &TButton::GetOnClick, &TButton::SetOnClick)
@@ -133,7 +134,7 @@ public:
     {
         fields_.push_back(FieldInfo{
             std::move(name),
-            &F::StaticClass,
+            &F::static_class,
             [member](TObject& o, TComponent* v) { mutable_self(o).*member = static_cast<F*>(v); },
             [member](const TObject& o) -> TComponent* { return self(o).*member; },
         });

@@ -6,9 +6,9 @@
 
 namespace platform {
 
-const ClassInfo& TComponent::StaticClass()
+const ClassInfo& TComponent::static_class()
 {
-    static const ClassInfo info("TComponent", &TPersistent::StaticClass(), {}, {}, {}, {});
+    static const ClassInfo info("TComponent", &TPersistent::static_class(), {}, {}, {}, {});
     return info;
 }
 
@@ -52,7 +52,7 @@ void TComponent::SetName(const std::string& name)
         TComponent* other = owner_->FindComponent(name);
         if (other && other != this) {
             throw ComponentError(AnsiString("a component named '" + name + "' already exists in '" +
-                                            owner_->Name() + "'"));
+                                            owner_->GetName() + "'"));
         }
     }
     name_ = name;

@@ -20,11 +20,11 @@ public:
     // leaves its owner's list, so the owner does not delete it again.
     ~TComponent() override;
 
-    static const ClassInfo& StaticClass();
-    const ClassInfo& ClassType() const override { return StaticClass(); }
+    static const ClassInfo& static_class();
+    const ClassInfo& ClassType() const override { return static_class(); }
 
     TComponent* Owner() const { return owner_; }
-    const std::string& Name() const { return name_; }
+    const std::string& GetName() const { return name_; }
     // Throws ComponentError when `name` is not an identifier (empty is allowed) or another
     // component of the same owner has it already.
     void SetName(const std::string& name);

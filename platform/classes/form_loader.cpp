@@ -1,10 +1,10 @@
 #include "platform/classes/form_loader.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 
 #include "platform/classes/form_error.h"
+#include "platform/classes/location.h"
 
 namespace platform {
 
@@ -19,9 +19,7 @@ std::string position_of(const Location& location)
         return "line " + std::to_string(at->line);
     }
     if (auto* at = std::get_if<StreamLocation>(&location)) {
-        char offset[32];
-        std::snprintf(offset, sizeof offset, "offset 0x%zx", at->offset);
-        return offset;
+        return format_offset(at->offset);
     }
     return "an earlier entry";
 }
@@ -366,13 +364,13 @@ private:
             }
             const ClassInfo& wanted = field->field_class();
             if (!component->InheritsFrom(wanted)) {
-                auto first = names_.find(folded(component->Name()));
+                auto first = names_.find(folded(component->GetName()));
                 throw FormError(Kind::FieldWrongClass,
                                 first != names_.end() ? first->second : tree.location,
                                 "published field '" + field->name + "' of " + root_.ClassName() +
                                     " is a " + wanted.name() + ", but component '" +
-                                    component->Name() + "' is a " + component->ClassName(),
-                                component->Name());
+                                    component->GetName() + "' is a " + component->ClassName(),
+                                component->GetName());
             }
             field->assign(root_, component);
             bound_.push_back(field);

@@ -12,11 +12,8 @@ namespace platform {
 
 namespace {
 
-constexpr std::uint8_t prefix_mask = 0xf0;
-constexpr std::uint8_t flag_inherited = 1;
-constexpr std::uint8_t flag_child_position = 2;
-constexpr std::uint8_t flag_inline = 4;
-constexpr std::uint8_t known_flags = flag_inherited | flag_child_position | flag_inline;
+constexpr std::uint8_t known_flags =
+    component_flag_inherited | component_flag_child_position | component_flag_inline;
 
 std::string hex_byte(std::uint8_t byte)
 {
@@ -98,17 +95,17 @@ Node StreamReader::component(std::size_t depth)
             "components nested deeper than " + std::to_string(max_component_depth) + " levels");
     }
     const std::uint8_t first = in_.peek_u8("a component");
-    if ((first & prefix_mask) == prefix_mask) {
+    if ((first & component_prefix) == component_prefix) {
         in_.read_u8("component prefix");
-        const std::uint8_t flags = first & ~prefix_mask;
+        const std::uint8_t flags = first & ~component_prefix;
         if ((flags & ~known_flags) != 0) {
             in_.fail(FormError::Kind::UnknownFlags, start,
                      "unknown flag " + hex_byte(flags & ~known_flags) + " in component prefix " +
                          hex_byte(first));
         }
-        node.inherited = (flags & flag_inherited) != 0;
-        node.is_inline = (flags & flag_inline) != 0;
-        if ((flags & flag_child_position) != 0) {
+        node.inherited = (flags & component_flag_inherited) != 0;
+        node.is_inline = (flags & component_flag_inline) != 0;
+        if ((flags & component_flag_child_position) != 0) {
             const std::size_t tag_offset = in_.offset();
             const std::uint8_t tag = in_.read_u8("child position");
             if (!is_integer_tag(tag)) {

@@ -13,6 +13,13 @@ namespace platform {
 // The four bytes a binary form stream opens with.
 inline constexpr std::array<std::uint8_t, 4> form_stream_signature = {'T', 'P', 'F', '0'};
 
+// A component whose byte before its class name has the high four bits set has flags in the
+// low four: 0xf0 | flags.
+inline constexpr std::uint8_t component_prefix = 0xf0;
+inline constexpr std::uint8_t component_flag_inherited = 1;
+inline constexpr std::uint8_t component_flag_child_position = 2;
+inline constexpr std::uint8_t component_flag_inline = 4;
+
 // True when `bytes` open with the signature; says nothing about the rest.
 bool has_form_stream_signature(std::span<const std::uint8_t> bytes);
 

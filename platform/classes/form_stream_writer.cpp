@@ -8,15 +8,13 @@
 #include "platform/classes/form_error.h"
 #include "platform/classes/form_limits.h"
 #include "platform/classes/form_stream_reader.h"
+#include "platform/classes/little_endian.h"
+#include "platform/classes/tree_writer_position.h"
 
 namespace platform {
 
 namespace {
 
-constexpr std::uint8_t prefix = 0xf0;
-constexpr std::uint8_t flag_inherited = 1;
-constexpr std::uint8_t flag_child_position = 2;
-constexpr std::uint8_t flag_inline = 4;
 constexpr std::size_t max_short_string = 255;
 // A class name this long has a length byte that reads as a prefix.
 constexpr std::size_t min_prefix_like_length = 0xf0;
@@ -44,7 +42,7 @@ ValueType smallest_integer_type(std::int64_t value)
     return ValueType::Int64;
 }
 
-class StreamWriter {
+class StreamWriter : TreeWriterPosition {
 public:
     std::vector<std::uint8_t> take() { return std::move(out_); }
 
@@ -58,9 +56,7 @@ private:
     void byte(std::uint8_t value) { out_.push_back(value); }
     void little_endian(std::uint64_t value, std::size_t size)
     {
-        for (std::size_t i = 0; i < size; ++i) {
-            out_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-        }
+        append_little_endian(out_, value, size);
     }
     void raw(const std::string& bytes) { out_.insert(out_.end(), bytes.begin(), bytes.end()); }
 
@@ -70,25 +66,7 @@ private:
     void value(const Value& value, std::size_t depth);
     void integer(ValueType type, std::int64_t value, const Location& location);
 
-    [[noreturn]] void fail(FormError::Kind kind, const Location& location, std::string detail) const
-    {
-        throw FormError(kind, location, std::move(detail), component_, property_);
-    }
-    // "property 'Left' of 'Form1'", or "'Form1'" outside properties: the context a message
-    // needs when the tree was built in memory and has no location to show.
-    std::string context() const
-    {
-        std::string text;
-        if (!property_.empty()) {
-            text = "property '" + name_in_message(property_) + "' of ";
-        }
-        return text + (component_.empty() ? "an unnamed component"
-                                          : "'" + name_in_message(component_) + "'");
-    }
-
     std::vector<std::uint8_t> out_;
-    std::string component_;
-    std::string property_;
 };
 
 void StreamWriter::short_string(const std::string& text, const char* what, const Location& location)
@@ -115,27 +93,21 @@ void StreamWriter::long_data(const std::string& bytes, const char* what, const L
 
 void StreamWriter::component(const Node& node, std::size_t depth)
 {
-    component_ = node.name;
-    property_.clear();
-    if (depth > max_component_depth) {
-        fail(FormError::Kind::NestingTooDeep, node.location,
-             "components nested deeper than " + std::to_string(max_component_depth) +
-                 " levels at " + context());
-    }
+    enter_component(node, depth);
     std::uint8_t flags = 0;
     if (node.inherited) {
-        flags |= flag_inherited;
+        flags |= component_flag_inherited;
     }
     if (node.child_position) {
-        flags |= flag_child_position;
+        flags |= component_flag_child_position;
     }
     if (node.is_inline) {
-        flags |= flag_inline;
+        flags |= component_flag_inline;
     }
     // An empty class name would read as the end of the parent's child list, a long one as
     // a prefix; a prefix without flags in front keeps either what it is.
     if (flags != 0 || node.class_name.empty() || node.class_name.size() >= min_prefix_like_length) {
-        byte(prefix | flags);
+        byte(component_prefix | flags);
         if (node.child_position) {
             integer(smallest_integer_type(*node.child_position), *node.child_position,
                     node.location);
@@ -251,20 +223,9 @@ void StreamWriter::value(const Value& value, std::size_t depth)
             break;
         case ValueType::Collection:
             for (const CollectionItem& item : value.items) {
+                check_item_order(item);
                 if (item.order) {
-                    switch (item.order->type) {
-                        case ValueType::Int8:
-                        case ValueType::Int16:
-                        case ValueType::Int32:
-                        case ValueType::Int64:
-                            integer(item.order->type, item.order->integer, item.order->location);
-                            break;
-                        default:
-                            fail(FormError::Kind::WrongValueType, item.order->location,
-                                 "order of a collection item in " + context() +
-                                     " must be an integer, found " +
-                                     value_type_name(item.order->type));
-                    }
+                    integer(item.order->type, item.order->integer, item.order->location);
                 }
                 byte(tag_of(ValueType::List));
                 properties(item.properties, depth + 1);

@@ -156,49 +156,17 @@ private:
 
 char32_t Lexer::utf8_character()
 {
-    const int line = line_;
-    const int column = column_;
-    const unsigned char lead = current();
-    int length = 0;
-    char32_t code_point = 0;
-    unsigned char low = 0x80;  // the range the second byte must be in
-    unsigned char high = 0xbf;
-    if (lead < 0x80) {
-        advance();
-        return lead;
-    } else if (lead >= 0xc2 && lead <= 0xdf) {
-        length = 2;
-        code_point = lead & 0x1f;
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-        length = 3;
-        code_point = lead & 0x0f;
-        low = lead == 0xe0 ? 0xa0 : 0x80;   // no overlong forms
-        high = lead == 0xed ? 0x9f : 0xbf;  // no surrogates
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        length = 4;
-        code_point = lead & 0x07;
-        low = lead == 0xf0 ? 0x90 : 0x80;
-        high = lead == 0xf4 ? 0x8f : 0xbf;  // nothing above U+10FFFF
-    }
-    for (int i = 1; i < length; ++i) {
-        const unsigned char c = byte_at(i);
-        const bool ok = i == 1 ? (c >= low && c <= high) : (c >= 0x80 && c <= 0xbf);
-        if (!ok) {
-            length = 0;
-            break;
-        }
-        code_point = (code_point << 6) | (c & 0x3f);
-    }
-    if (length == 0) {
+    const Utf8Sequence sequence = decode_utf8(text_, pos_);
+    if (!sequence.valid) {
         char hex[8];
-        std::snprintf(hex, sizeof hex, "0x%02x", lead);
-        fail(FormError::Kind::InvalidEncoding, line, column,
+        std::snprintf(hex, sizeof hex, "0x%02x", current());
+        fail(FormError::Kind::InvalidEncoding, line_, column_,
              std::string("invalid UTF-8 sequence starting with byte ") + hex);
     }
-    for (int i = 0; i < length; ++i) {
+    for (std::size_t i = 0; i < sequence.length; ++i) {
         advance();
     }
-    return code_point;
+    return sequence.code_point;
 }
 
 // The character at the cursor as a message shows it: 'x', 'é' (U+00E9), or a control

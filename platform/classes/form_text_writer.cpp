@@ -8,6 +8,7 @@
 
 #include "platform/classes/form_error.h"
 #include "platform/classes/form_limits.h"
+#include "platform/classes/tree_writer_position.h"
 #include "platform/rtl/ansi_string.h"
 
 namespace platform {
@@ -262,7 +263,7 @@ std::string currency_digits(std::int64_t value)
     return (negative ? "-" : "") + std::to_string(magnitude / 10000) + "." + decimals + "c";
 }
 
-class TextWriter {
+class TextWriter : TreeWriterPosition {
 public:
     std::string take() { return std::move(out_); }
     void component(const Node& node, int indent, std::size_t depth);
@@ -276,24 +277,7 @@ private:
     void check_identifier(const std::string& text, bool dotted, const char* what,
                           const std::string& where, const Location& location) const;
 
-    [[noreturn]] void fail(FormError::Kind kind, const Location& location, std::string detail) const
-    {
-        throw FormError(kind, location, std::move(detail), component_, property_);
-    }
-    // Where in the tree: a tree built in memory has no location to show.
-    std::string context() const
-    {
-        std::string text;
-        if (!property_.empty()) {
-            text = "property '" + name_in_message(property_) + "' of ";
-        }
-        return text + (component_.empty() ? "an unnamed component"
-                                          : "'" + name_in_message(component_) + "'");
-    }
-
     std::string out_;
-    std::string component_;
-    std::string property_;
 };
 
 void TextWriter::check_identifier(const std::string& text, bool dotted, const char* what,
@@ -308,13 +292,7 @@ void TextWriter::check_identifier(const std::string& text, bool dotted, const ch
 
 void TextWriter::component(const Node& node, int indent, std::size_t depth)
 {
-    component_ = node.name;
-    property_.clear();
-    if (depth > max_component_depth) {
-        fail(FormError::Kind::NestingTooDeep, node.location,
-             "components nested deeper than " + std::to_string(max_component_depth) +
-                 " levels at " + context());
-    }
+    enter_component(node, depth);
     if (node.inherited && node.is_inline) {
         fail(FormError::Kind::NotRepresentable, node.location,
              context() +
@@ -499,19 +477,9 @@ void TextWriter::value(const Value& value, int indent, std::size_t depth)
     out_ += "<\n";
     for (const CollectionItem& item : value.items) {
         out_ += spaces(indent + 2) + "item";
+        check_item_order(item);
         if (item.order) {
-            switch (item.order->type) {
-                case ValueType::Int8:
-                case ValueType::Int16:
-                case ValueType::Int32:
-                case ValueType::Int64:
-                    out_ += " [" + std::to_string(item.order->integer) + "]";
-                    break;
-                default:
-                    fail(FormError::Kind::WrongValueType, item.order->location,
-                         "order of a collection item in " + context() +
-                             " must be an integer, found " + value_type_name(item.order->type));
-            }
+            out_ += " [" + std::to_string(item.order->integer) + "]";
         }
         out_ += '\n';
         for (const Property& p : item.properties) {

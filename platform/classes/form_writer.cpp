@@ -59,7 +59,7 @@ private:
     {
         Node node;
         node.class_name = component.ClassName();
-        node.name = component.Name();
+        node.name = component.GetName();
         write_properties(node, component, "");
         return node;
     }

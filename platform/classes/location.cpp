@@ -45,12 +45,17 @@ std::string format_location(const Location& location)
         }
         std::string operator()(const StreamLocation& at) const
         {
-            char offset[32];
-            std::snprintf(offset, sizeof offset, "offset 0x%zx", at.offset);
-            return name_in_message(at.stream.str()) + ": " + offset;
+            return name_in_message(at.stream.str()) + ": " + format_offset(at.offset);
         }
     };
     return std::visit(Formatter{}, location);
+}
+
+std::string format_offset(std::size_t offset)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "offset 0x%zx", offset);
+    return text;
 }
 
 }  // namespace platform

@@ -68,4 +68,7 @@ inline constexpr std::size_t max_name_in_message = 200;
 // and last parts around "...".
 std::string name_in_message(std::string_view name);
 
+// How a byte offset reads in a message: "offset 0x2a".
+std::string format_offset(std::size_t offset);
+
 }  // namespace platform

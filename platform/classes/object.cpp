@@ -4,15 +4,15 @@
 
 namespace platform {
 
-const ClassInfo& TObject::StaticClass()
+const ClassInfo& TObject::static_class()
 {
     static const ClassInfo info("TObject", nullptr, {}, {}, {}, {});
     return info;
 }
 
-const ClassInfo& TPersistent::StaticClass()
+const ClassInfo& TPersistent::static_class()
 {
-    static const ClassInfo info("TPersistent", &TObject::StaticClass(), {}, {}, {}, {});
+    static const ClassInfo info("TPersistent", &TObject::static_class(), {}, {}, {}, {});
     return info;
 }
 

@@ -8,7 +8,7 @@
 namespace platform {
 
 // Root of every class the layer knows at run time. Each class answers its ClassInfo through
-// the virtual ClassType(); StaticClass() gives it without an object.
+// the virtual ClassType(); static_class() gives it without an object.
 class TObject {
 public:
     TObject() = default;
@@ -16,8 +16,8 @@ public:
     TObject& operator=(const TObject&) = delete;
     virtual ~TObject() = default;
 
-    static const ClassInfo& StaticClass();
-    virtual const ClassInfo& ClassType() const { return StaticClass(); }
+    static const ClassInfo& static_class();
+    virtual const ClassInfo& ClassType() const { return static_class(); }
     const std::string& ClassName() const { return ClassType().name(); }
     bool InheritsFrom(const ClassInfo& ancestor) const
     {
@@ -61,8 +61,8 @@ private:
 
 class TPersistent : public TObject {
 public:
-    static const ClassInfo& StaticClass();
-    const ClassInfo& ClassType() const override { return StaticClass(); }
+    static const ClassInfo& static_class();
+    const ClassInfo& ClassType() const override { return static_class(); }
 };
 
 }  // namespace platform

@@ -5,7 +5,6 @@
 
 #include "platform/classes/class_builder.h"
 #include "platform/classes/resource_not_found_error.h"
-#include "platform/classes/resources.h"
 #include "platform/controls/control_error.h"
 #include "platform/controls/form.h"
 
@@ -13,9 +12,9 @@ namespace platform {
 
 TApplication* Application = nullptr;
 
-const ClassInfo& TApplication::StaticClass()
+const ClassInfo& TApplication::static_class()
 {
-    static const ClassInfo info("TApplication", &TComponent::StaticClass(), {}, {}, {}, {});
+    static const ClassInfo info("TApplication", &TComponent::static_class(), {}, {}, {}, {});
     return info;
 }
 
@@ -43,50 +42,10 @@ void TApplication::Initialize()
     use_program_icon();
 }
 
-namespace {
-
-// Rebuilds an .ico file from an icon group resource and its image resources: the group
-// holds the directory with 16-bit image ids where a file holds 32-bit offsets.
-std::string icon_file_from_group(std::span<const std::uint8_t> group)
-{
-    auto u16 = [](std::span<const std::uint8_t> b, std::size_t at) {
-        return static_cast<unsigned>(b[at] | b[at + 1] << 8);
-    };
-    if (group.size() < 6) {
-        return {};
-    }
-    unsigned count = u16(group, 4);
-    if (group.size() < 6 + 14 * static_cast<std::size_t>(count)) {
-        return {};
-    }
-    std::string header(group.begin(), group.begin() + 6);
-    std::string directory;
-    std::string images;
-    std::size_t offset = 6 + 16 * static_cast<std::size_t>(count);
-    for (unsigned i = 0; i < count; ++i) {
-        std::span<const std::uint8_t> entry = group.subspan(6 + 14 * i, 14);
-        unsigned id = u16(entry, 12);
-        ResourceData image = find_resource(ResourceType::Icon, "#" + std::to_string(id));
-        directory.append(entry.begin(), entry.begin() + 8);  // size, colours, planes, depth
-        auto put32 = [&directory](std::size_t v) {
-            for (int k = 0; k < 4; ++k) {
-                directory += static_cast<char>((v >> (8 * k)) & 0xFF);
-            }
-        };
-        put32(image.bytes.size());
-        put32(offset + images.size());
-        images.append(image.bytes.begin(), image.bytes.end());
-    }
-    return header + directory + images;
-}
-
-}  // namespace
-
 void TApplication::use_program_icon()
 {
     try {
-        ResourceData group = find_resource(ResourceType::IconGroup, "MAINICON");
-        native_->set_window_icon(icon_file_from_group(group.bytes));
+        native_->set_window_icon("MAINICON");
     } catch (const ResourceNotFoundError&) {
         // A program without an icon of its own shows the toolkit's.
     }

@@ -24,8 +24,8 @@ public:
     // Destroys the windows it owns, then the toolkit's side.
     ~TApplication() override;
 
-    static const ClassInfo& StaticClass();
-    const ClassInfo& ClassType() const override { return StaticClass(); }
+    static const ClassInfo& static_class();
+    const ClassInfo& ClassType() const override { return static_class(); }
 
     void Initialize();
 
@@ -64,9 +64,12 @@ public:
     // box. For tests and embedding.
     using ExceptionPresenter =
         std::function<void(const AnsiString& title, const AnsiString& message)>;
-    void SetExceptionPresenter(ExceptionPresenter presenter) { presenter_ = std::move(presenter); }
+    void set_exception_presenter(ExceptionPresenter presenter)
+    {
+        presenter_ = std::move(presenter);
+    }
 
-    AnsiString Title() const { return title_; }
+    AnsiString GetTitle() const { return title_; }
     void SetTitle(const AnsiString& title) { title_ = title; }
 
     TForm* MainForm() const { return main_form_; }

@@ -5,10 +5,10 @@
 
 namespace platform {
 
-const ClassInfo& TButton::StaticClass()
+const ClassInfo& TButton::static_class()
 {
     static const ClassInfo info =
-        ClassBuilder<TButton>("TButton", &TWinControl::StaticClass())
+        ClassBuilder<TButton>("TButton", &TWinControl::static_class())
             .creatable()
             .integer("Left", &TButton::GetLeft, &TButton::SetLeft)
             .integer("Top", &TButton::GetTop, &TButton::SetTop)

@@ -10,8 +10,8 @@ class TButton : public TWinControl {
 public:
     explicit TButton(TComponent* owner);
 
-    static const ClassInfo& StaticClass();
-    const ClassInfo& ClassType() const override { return StaticClass(); }
+    static const ClassInfo& static_class();
+    const ClassInfo& ClassType() const override { return static_class(); }
 
     // What pressing the button sets its form's ModalResult to; mrNone leaves it alone.
     TModalResult GetModalResult() const { return modal_result_; }

@@ -6,11 +6,11 @@
 
 namespace platform {
 
-const ClassInfo& TControl::StaticClass()
+const ClassInfo& TControl::static_class()
 {
     // TControl publishes nothing itself: each concrete class lists what it publishes, in
     // the order its descriptions are written.
-    static const ClassInfo info("TControl", &TComponent::StaticClass(), {}, {}, {}, {});
+    static const ClassInfo info("TControl", &TComponent::static_class(), {}, {}, {}, {});
     return info;
 }
 

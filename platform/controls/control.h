@@ -20,8 +20,8 @@ public:
     // Leaves its parent's list and destroys its native window.
     ~TControl() override;
 
-    static const ClassInfo& StaticClass();
-    const ClassInfo& ClassType() const override { return StaticClass(); }
+    static const ClassInfo& static_class();
+    const ClassInfo& ClassType() const override { return static_class(); }
 
     int GetLeft() const { return left_; }
     void SetLeft(int left);
@@ -36,7 +36,7 @@ public:
     AnsiString GetText() const { return caption_; }
     // The Caption property's setter: the native window shows the new text at once.
     void SetText(const AnsiString& text);
-    AnsiString Caption() const { return caption_; }
+    AnsiString GetCaption() const { return caption_; }
     void SetCaption(const AnsiString& caption) { SetText(caption); }
 
     bool GetVisible() const { return visible_; }
@@ -57,7 +57,7 @@ public:
     bool stores_color() const { return !parent_color_; }
     bool stores_font() const { return !parent_font_; }
 
-    TWinControl* Parent() const { return parent_; }
+    TWinControl* GetParent() const { return parent_; }
     // Moves the control into `parent`'s list of controls; null takes it off screen.
     void SetParent(TWinControl* parent);
 

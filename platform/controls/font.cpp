@@ -4,10 +4,10 @@
 
 namespace platform {
 
-const ClassInfo& TFont::StaticClass()
+const ClassInfo& TFont::static_class()
 {
     static const ClassInfo info =
-        ClassBuilder<TFont>("TFont", &TPersistent::StaticClass())
+        ClassBuilder<TFont>("TFont", &TPersistent::static_class())
             .integer("Charset", &TFont::GetCharset, &TFont::SetCharset, std::nullopt,
                      &charset_idents())
             .integer("Color", &TFont::GetColor, &TFont::SetColor, std::nullopt, &color_idents())

@@ -12,8 +12,8 @@ namespace platform {
 // to changes through on_change.
 class TFont : public TPersistent {
 public:
-    static const ClassInfo& StaticClass();
-    const ClassInfo& ClassType() const override { return StaticClass(); }
+    static const ClassInfo& static_class();
+    const ClassInfo& ClassType() const override { return static_class(); }
 
     TFontCharset GetCharset() const { return charset_; }
     void SetCharset(TFontCharset charset);

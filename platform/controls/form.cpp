@@ -13,10 +13,10 @@
 
 namespace platform {
 
-const ClassInfo& TForm::StaticClass()
+const ClassInfo& TForm::static_class()
 {
     static const ClassInfo info =
-        ClassBuilder<TForm>("TForm", &TWinControl::StaticClass())
+        ClassBuilder<TForm>("TForm", &TWinControl::static_class())
             .creatable()
             .integer("Left", &TForm::GetLeft, &TForm::SetLeft)
             .integer("Top", &TForm::GetTop, &TForm::SetTop)
@@ -168,10 +168,11 @@ void TForm::focus_first_control()
 TModalResult TForm::ShowModal()
 {
     if (modal_) {
-        throw ControlError(AnsiString("'" + Name() + "' is shown modally already"));
+        throw ControlError(AnsiString("'" + GetName() + "' is shown modally already"));
     }
     if (GetVisible()) {
-        throw ControlError(AnsiString("'" + Name() + "' is visible and cannot be shown modally"));
+        throw ControlError(
+            AnsiString("'" + GetName() + "' is visible and cannot be shown modally"));
     }
     TApplication& application = *Application;
 
@@ -263,8 +264,8 @@ void TForm::unblock_input()
 TForm* GetParentForm(const TControl& control)
 {
     const TControl* top = &control;
-    while (top->Parent()) {
-        top = top->Parent();
+    while (top->GetParent()) {
+        top = top->GetParent();
     }
     return dynamic_cast<TForm*>(const_cast<TControl*>(top));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "platform/classes/bindings.h"
 #include "platform/controls/modal_result.h"
 #include "platform/controls/win_control.h"
@@ -19,8 +21,8 @@ public:
     explicit TForm(TComponent* owner);
     ~TForm() override;
 
-    static const ClassInfo& StaticClass();
-    const ClassInfo& ClassType() const override { return StaticClass(); }
+    static const ClassInfo& static_class();
+    const ClassInfo& ClassType() const override { return static_class(); }
 
     void Show();
     void Hide();
@@ -40,7 +42,7 @@ public:
 
     // The control that gets focus when the window is shown or activated; null: the first in
     // tab order.
-    TWinControl* ActiveControl() const { return active_control_.get(); }
+    TWinControl* GetActiveControl() const { return active_control_.get(); }
     void SetActiveControl(TWinControl* control);
 
     bool GetOldCreateOrder() const { return old_create_order_; }
@@ -54,12 +56,10 @@ public:
 
     void Loaded() override;
 
-    // Loads the description named after the class; FORM_BINDINGS calls it once the derived
-    // class's members exist.
-    void load_description();
-
     // Constructed last among a window class's members, it loads the description then.
-    class DescriptionLoad {
+    // Aligned so that a member declared after it always grows the class, which is what
+    // FORM_BINDINGS checks to refuse one.
+    class alignas(std::max_align_t) DescriptionLoad {
     public:
         explicit DescriptionLoad(TForm& form) { form.load_description(); }
     };
@@ -70,6 +70,9 @@ protected:
     bool input_blocked() const override { return modal_blocks_ > 0; }
 
 private:
+    // Loads the description named after the class, once the derived class's members exist.
+    void load_description();
+
     // While a modal display of another window runs, this one takes no input; displays nest,
     // so this counts them.
     void block_input();
@@ -95,8 +98,23 @@ TForm* GetParentForm(const TControl& control);
 // Ends a window class derived from TForm: publishes its fields and handlers and loads its
 // description when it is constructed.
 //   FORM_BINDINGS(TForm2, TForm, BIND_FIELDS(Label1, Button1) BIND_HANDLERS(Button1Click))
-#define FORM_BINDINGS(Class, Parent, ...)                   \
-    BINDABLE_CLASS(Class, Parent, .creatable() __VA_ARGS__) \
-                                                            \
-private:                                                    \
+// The load runs when the members declared before it are initialised; a data member declared
+// after it would be initialised after the load and undo what the load bound, so one there
+// fails to compile.
+// clang-format off
+#define FORM_BINDINGS(Class, Parent, ...)                                                       \
+    BINDABLE_CLASS(Class, Parent, .creatable() __VA_ARGS__)                                     \
+                                                                                                \
+private:                                                                                        \
+    static void description_load_must_be_last()                                                 \
+    {                                                                                           \
+        /* Every compiler here lays members out in declaration order. */                        \
+        _Pragma("GCC diagnostic push")                                                          \
+        _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"")                                \
+        static_assert(offsetof(Class, description_load_) +                                      \
+                          sizeof(::platform::TForm::DescriptionLoad) == sizeof(Class),          \
+                      "declare every data member of " #Class " before FORM_BINDINGS");          \
+        _Pragma("GCC diagnostic pop")                                                           \
+    }                                                                                           \
     ::platform::TForm::DescriptionLoad description_load_{*this};
+// clang-format on

@@ -4,10 +4,10 @@
 
 namespace platform {
 
-const ClassInfo& TLabel::StaticClass()
+const ClassInfo& TLabel::static_class()
 {
     static const ClassInfo info =
-        ClassBuilder<TLabel>("TLabel", &TControl::StaticClass())
+        ClassBuilder<TLabel>("TLabel", &TControl::static_class())
             .creatable()
             .integer("Left", &TLabel::GetLeft, &TLabel::SetLeft)
             .integer("Top", &TLabel::GetTop, &TLabel::SetTop)

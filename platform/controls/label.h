@@ -12,8 +12,8 @@ class TLabel : public TControl {
 public:
     explicit TLabel(TComponent* owner);
 
-    static const ClassInfo& StaticClass();
-    const ClassInfo& ClassType() const override { return StaticClass(); }
+    static const ClassInfo& static_class();
+    const ClassInfo& ClassType() const override { return static_class(); }
 
     bool GetAutoSize() const { return auto_size_; }
     void SetAutoSize(bool auto_size);

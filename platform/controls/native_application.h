@@ -34,9 +34,10 @@ public:
     // A modal message box with an error icon; returns once the user dismissed it.
     virtual void show_error(const AnsiString& title, const AnsiString& message) = 0;
 
-    // Makes every top-level window, existing and future, show this icon. `icon_file` is the
-    // bytes of an .ico file (icon directory plus images).
-    virtual void set_window_icon(const std::string& icon_file) = 0;
+    // Makes every top-level window, existing and future, show the program's icon group
+    // resource of this name. Throws ResourceNotFoundError when the program carries none,
+    // Exception when it cannot be shown.
+    virtual void set_window_icon(const std::string& icon_group_name) = 0;
 
     // The desktop scheme's colour for a system colour index (the index numbering of the
     // Windows API: 5 window, 8 window text, 15 button face, 18 button text, ...).

@@ -7,7 +7,7 @@ namespace platform {
 
 const ClassRegistry& standard_classes()
 {
-    static const ClassRegistry registry{&TButton::StaticClass(), &TLabel::StaticClass()};
+    static const ClassRegistry registry{&TButton::static_class(), &TLabel::static_class()};
     return registry;
 }
 

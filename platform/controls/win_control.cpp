@@ -7,9 +7,9 @@
 
 namespace platform {
 
-const ClassInfo& TWinControl::StaticClass()
+const ClassInfo& TWinControl::static_class()
 {
-    static const ClassInfo info("TWinControl", &TControl::StaticClass(), {}, {}, {}, {});
+    static const ClassInfo info("TWinControl", &TControl::static_class(), {}, {}, {}, {});
     return info;
 }
 
@@ -46,16 +46,16 @@ std::vector<TWinControl*> TWinControl::windowed_children() const
 
 int TWinControl::GetTabOrder() const
 {
-    if (!Parent()) {
+    if (!GetParent()) {
         return -1;
     }
-    std::vector<TWinControl*> siblings = Parent()->windowed_children();
+    std::vector<TWinControl*> siblings = GetParent()->windowed_children();
     return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
 }
 
 void TWinControl::SetTabOrder(int order)
 {
-    TWinControl* parent = Parent();
+    TWinControl* parent = GetParent();
     if (!parent) {
         return;
     }
@@ -84,7 +84,7 @@ void TWinControl::SetTabStop(bool tab_stop)
 
 bool TWinControl::CanFocus() const
 {
-    for (const TControl* c = this; c; c = c->Parent()) {
+    for (const TControl* c = this; c; c = c->GetParent()) {
         if (!c->native() || !c->GetVisible() || !c->GetEnabled()) {
             return false;
         }
@@ -95,8 +95,8 @@ bool TWinControl::CanFocus() const
 void TWinControl::SetFocus()
 {
     if (!CanFocus()) {
-        throw ControlError(
-            AnsiString("cannot focus '" + Name() + "': it is not on screen, hidden or disabled"));
+        throw ControlError(AnsiString("cannot focus '" + GetName() +
+                                      "': it is not on screen, hidden or disabled"));
     }
     native()->set_focus();
 }

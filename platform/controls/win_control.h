@@ -14,8 +14,8 @@ public:
     // Takes every child off screen first, so none points back at a destroyed parent.
     ~TWinControl() override;
 
-    static const ClassInfo& StaticClass();
-    const ClassInfo& ClassType() const override { return StaticClass(); }
+    static const ClassInfo& static_class();
+    const ClassInfo& ClassType() const override { return static_class(); }
 
     int ControlCount() const { return static_cast<int>(controls_.size()); }
     TControl* Controls(int index) const;

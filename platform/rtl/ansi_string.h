@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rtl/utf8.h"
+
 namespace platform {
 
 // Code page identifiers as the Windows API numbers them.
@@ -63,7 +65,4 @@ std::string decode_to_utf8(std::string_view bytes, CodePage code_page);
 std::string utf16_to_utf8(std::u16string_view text);
 std::u16string utf8_to_utf16(std::string_view text);
 std::string encode_from_utf16(std::u16string_view text, CodePage code_page);
-// Appends one code point (at most U+10FFFF) as UTF-8.
-void append_utf8(std::string& out, char32_t code_point);
-
 }  // namespace platform

@@ -498,6 +498,13 @@ main_run() {
     fi
     pass "Form1 appears"
     expect_equal "Form1 title (_NET_WM_NAME / WM_NAME)" "$(title_of "$form1")" "Form1 / Form1"
+    local icon_problem
+    if icon_problem=$(xprop -id "$form1" -notype 32c _NET_WM_ICON 2>&1 |
+        python3 "$(dirname "$0")/window_icon_matches.py" "$(dirname "$0")/../../app/big5_caption_demo.ico"); then
+        pass "Form1 shows the program's icon"
+    else
+        fail "Form1's icon is not the program's: $icon_problem"
+    fi
     check_outer Form1 "$form1" "$form1_outer"
     expect_equal "one window named Form2 before the button is pressed" "$(count_named Form2)" 0
 

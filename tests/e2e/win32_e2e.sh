@@ -282,6 +282,14 @@ run() {
   form1=$(wait_for_window Form1 60) || { abort_run "$language: Form1 did not appear"; return; }
   pass "$language: Form1 appears"
   check_geometry "$form1" "336x215 at 280,436" "$language: Form1"
+  # The system made the window's icon from the program's icon group.
+  local icon_problem
+  if icon_problem=$(xprop -id "$form1" -notype 32c _NET_WM_ICON 2>&1 |
+      python3 "$here/window_icon_matches.py" "$here/../../app/big5_caption_demo.ico"); then
+    pass "$language: Form1 shows the program's icon"
+  else
+    fail "$language: Form1's icon is not the program's: $icon_problem"
+  fi
   settle
   import -window root "$shots/form1.png"
 

@@ -31,12 +31,16 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/classes/byte_reader.h"
+#include "platform/classes/little_endian.h"
 #include "platform/classes/location.h"
 #include "platform/classes/resources.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using platform::append_little_endian;
+using platform::ByteReader;
 using platform::ResourceType;
 using platform::SourceLocation;
 
@@ -405,30 +409,6 @@ fs::path find_file(const ScriptEntry& entry, const std::vector<std::string>& inc
     fail_at(entry.file_at, "cannot find " + in_quotes(entry.file) + " (searched " + searched + ")");
 }
 
-std::uint16_t get_u16(const std::vector<std::uint8_t>& b, std::size_t at)
-{
-    return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
-}
-
-std::uint32_t get_u32(const std::vector<std::uint8_t>& b, std::size_t at)
-{
-    return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
-           static_cast<std::uint32_t>(b[at + 2]) << 16 |
-           static_cast<std::uint32_t>(b[at + 3]) << 24;
-}
-
-void put_u16(std::vector<std::uint8_t>& b, std::uint16_t v)
-{
-    b.push_back(static_cast<std::uint8_t>(v));
-    b.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void put_u32(std::vector<std::uint8_t>& b, std::uint32_t v)
-{
-    put_u16(b, static_cast<std::uint16_t>(v));
-    put_u16(b, static_cast<std::uint16_t>(v >> 16));
-}
-
 struct IconImage {
     std::uint8_t width, height, colours, reserved;
     std::uint16_t planes, bit_count;
@@ -440,23 +420,28 @@ struct IconImage {
 std::vector<IconImage> read_icon_file(const std::vector<std::uint8_t>& file, const fs::path& path,
                                       const SourceLocation& where)
 {
-    // The script position names the entry; the offset is the icon file's own.
+    // The script position names the entry; the offset is the icon file's own. Each read is
+    // checked here first, so that the message says what is wrong with the file.
     auto bad = [&](std::size_t offset, const std::string& detail) {
-        fail_at(where, in_quotes(path.string()) + ": offset " + hex(offset) + ": " + detail);
+        fail_at(where,
+                in_quotes(path.string()) + ": " + platform::format_offset(offset) + ": " + detail);
     };
+    const std::string name = path.string();
+    ByteReader reader(file, name);
     const std::size_t size = file.size();
     if (size < 6) {
         bad(size, "icon directory needs 6 bytes, the file has " + std::to_string(size));
     }
-    if (const std::uint16_t must_be_zero = get_u16(file, 0); must_be_zero != 0) {
+    if (const std::uint16_t must_be_zero = reader.read_u16("the reserved word");
+        must_be_zero != 0) {
         bad(0,
             "not an icon file: reserved word is " + std::to_string(must_be_zero) + ", expected 0");
     }
-    if (const std::uint16_t type = get_u16(file, 2); type != 1) {
+    if (const std::uint16_t type = reader.read_u16("the icon type"); type != 1) {
         bad(2, "not an icon file: type is " + std::to_string(type) +
                    (type == 2 ? " (a cursor)" : "") + ", expected 1");
     }
-    const std::size_t count = get_u16(file, 4);
+    const std::size_t count = reader.read_u16("the image count");
     if (count == 0) {
         bad(4, "the icon holds no images");
     }
@@ -467,11 +452,19 @@ std::vector<IconImage> read_icon_file(const std::vector<std::uint8_t>& file, con
     }
     std::vector<IconImage> images;
     for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t at = 6 + i * 16;
+        ByteReader entry = reader.sub_reader(16, "a directory entry");
+        const std::size_t at = entry.offset();
         const std::string which =
             "image " + std::to_string(i + 1) + " of " + std::to_string(count) + ": ";
-        const std::uint32_t length = get_u32(file, at + 8);
-        const std::uint32_t offset = get_u32(file, at + 12);
+        IconImage image{};
+        image.width = entry.read_u8("the image width");
+        image.height = entry.read_u8("the image height");
+        image.colours = entry.read_u8("the colour count");
+        image.reserved = entry.read_u8("the reserved byte");
+        image.planes = entry.read_u16("the plane count");
+        image.bit_count = entry.read_u16("the bit count");
+        const std::uint32_t length = entry.read_u32("the image size");
+        const std::uint32_t offset = entry.read_u32("the image offset");
         if (length == 0) {
             bad(at + 8, which + "size is 0");
         }
@@ -479,21 +472,21 @@ std::vector<IconImage> read_icon_file(const std::vector<std::uint8_t>& file, con
             bad(at + 8, which + std::to_string(length) + " bytes at " + hex(offset) +
                             " run past the end of the file (" + std::to_string(size) + " bytes)");
         }
-        IconImage image{file[at],
-                        file[at + 1],
-                        file[at + 2],
-                        file[at + 3],
-                        get_u16(file, at + 4),
-                        get_u16(file, at + 6),
-                        {file.begin() + offset, file.begin() + offset + length}};
+        image.bytes.assign(file.begin() + offset, file.begin() + offset + length);
         // Icon editors often leave planes and bit count 0 in the directory; the image's own
         // BITMAPINFOHEADER has them (a PNG image has no such header).
-        const bool is_dib = length >= 16 && get_u32(image.bytes, 0) >= 40;
-        if (is_dib && image.planes == 0) {
-            image.planes = get_u16(image.bytes, 12);
-        }
-        if (is_dib && image.bit_count == 0) {
-            image.bit_count = get_u16(image.bytes, 14);
+        if (length >= 16) {
+            ByteReader header(image.bytes, name);
+            const bool is_dib = header.read_u32("the image header size") >= 40;
+            header.read_bytes(8, "the image width and height");
+            const std::uint16_t planes = header.read_u16("the image plane count");
+            const std::uint16_t bit_count = header.read_u16("the image bit count");
+            if (is_dib && image.planes == 0) {
+                image.planes = planes;
+            }
+            if (is_dib && image.bit_count == 0) {
+                image.bit_count = bit_count;
+            }
         }
         images.push_back(std::move(image));
     }
@@ -529,17 +522,17 @@ std::vector<TableEntry> build_table(const std::vector<ScriptEntry>& script,
         // GRPICONDIR, then one GRPICONDIRENTRY (14 bytes: the ICONDIRENTRY with a 16-bit
         // id in place of the file offset) per image.
         std::vector<std::uint8_t> group;
-        put_u16(group, 0);
-        put_u16(group, 1);
-        put_u16(group, static_cast<std::uint16_t>(images.size()));
+        append_little_endian(group, 0, 2);
+        append_little_endian(group, 1, 2);
+        append_little_endian(group, images.size(), 2);
         for (std::size_t i = 0; i < images.size(); ++i) {
             const IconImage& image = images[i];
             const auto id = static_cast<std::uint16_t>(next_icon_id++);
             group.insert(group.end(), {image.width, image.height, image.colours, image.reserved});
-            put_u16(group, image.planes);
-            put_u16(group, image.bit_count);
-            put_u32(group, static_cast<std::uint32_t>(image.bytes.size()));
-            put_u16(group, id);
+            append_little_endian(group, image.planes, 2);
+            append_little_endian(group, image.bit_count, 2);
+            append_little_endian(group, image.bytes.size(), 4);
+            append_little_endian(group, id, 2);
             table.push_back(
                 {ResourceType::Icon, "#" + std::to_string(id), entry.language, image.bytes,
                  "image " + std::to_string(i + 1) + " of " + entry.name + " from " + entry.file});

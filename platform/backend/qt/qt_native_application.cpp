@@ -1,10 +1,9 @@
 // NativeApplication on Qt Widgets: owns the QApplication and runs nested QEventLoops.
 #include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QBuffer>
 #include <QEventLoop>
 #include <QIcon>
-#include <QImageReader>
+#include <QImage>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
@@ -17,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/classes/icon_image.h"
 #include "platform/controls/native_application.h"
 #include "platform/rtl/exception.h"
 
@@ -136,33 +136,14 @@ public:
         box.exec();
     }
 
-    void set_window_icon(const std::string& icon_file) override
+    // Decoded here rather than by Qt's image-format plugins, which may not be installed.
+    void set_window_icon(const std::string& icon_group_name) override
     {
-        if (!QImageReader::supportedImageFormats().contains("ico")) {
-            throw Exception(AnsiString(
-                "window icon: Qt has no reader for .ico files (its imageformats plugin is "
-                "not installed)"));
-        }
-        QByteArray bytes(icon_file.data(), static_cast<qsizetype>(icon_file.size()));
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, "ico");
-        QIcon icon;
-        const int count = reader.imageCount();
-        for (int i = 0; i < count; ++i) {
-            if (reader.jumpToImage(i)) {
-                const QImage image = reader.read();
-                if (!image.isNull()) {
-                    icon.addPixmap(QPixmap::fromImage(image));
-                }
-            }
-        }
-        if (icon.isNull()) {
-            throw Exception(AnsiString("window icon: the " + std::to_string(icon_file.size()) +
-                                       " bytes hold no image Qt can read as an icon (" +
-                                       reader.errorString().toStdString() + ")"));
-        }
-        QApplication::setWindowIcon(icon);
+        const IconImage icon = load_icon_image(icon_group_name);
+        const QImage image(icon.rgba.data(), icon.width, icon.height, icon.width * 4,
+                           QImage::Format_RGBA8888);
+        // fromImage copies the pixels, so the image may borrow them until then.
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
     }
 
     // Each index is answered by the palette role drawn for the same purpose; an index with

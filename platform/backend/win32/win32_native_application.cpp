@@ -4,11 +4,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/backend/win32/win32_api.h"
 #include "platform/backend/win32/win32_form_class.h"
-#include "platform/backend/win32/win32_icon_file.h"
+#include "platform/backend/win32/win32_handles.h"
 #include "platform/backend/win32/win32_text.h"
+#include "platform/classes/resources.h"
 #include "platform/controls/native_application.h"
 #include "platform/rtl/exception.h"
 
@@ -54,11 +56,18 @@ public:
                     MB_OK | MB_ICONERROR | MB_TASKMODAL);
     }
 
-    void set_window_icon(const std::string& icon_file) override
+    // The system picks the image of the group that fits each size from the module's own
+    // resources: the big icon for Alt+Tab and the taskbar, the small one for the title bar.
+    void set_window_icon(const std::string& icon_group_name) override
     {
-        win32::WindowIcons icons = win32::icons_from_file(icon_file);
-        form_class_.set_icons(icons.big.get(), icons.small_icon.get());
-        icons_ = std::move(icons);  // the ones replaced are no longer shown anywhere
+        find_resource(ResourceType::IconGroup, icon_group_name);  // names a missing one
+        const std::wstring name = win32::to_wide(AnsiString(icon_group_name));
+        win32::IconHandle big = load_icon(name, GetSystemMetrics(SM_CXICON));
+        win32::IconHandle small_icon = load_icon(name, GetSystemMetrics(SM_CXSMICON));
+        form_class_.set_icons(big.get(), small_icon.get());
+        // The ones replaced are no longer shown anywhere.
+        big_icon_ = std::move(big);
+        small_icon_ = std::move(small_icon);
     }
 
     // The system's own colours; an index it does not know gives black.
@@ -81,8 +90,22 @@ public:
     }
 
 private:
+    static win32::IconHandle load_icon(const std::wstring& name, int size)
+    {
+        HANDLE icon = LoadImageW(GetModuleHandleW(nullptr), name.c_str(), IMAGE_ICON, size, size,
+                                 LR_DEFAULTCOLOR);
+        if (!icon) {
+            throw Exception(AnsiString("window icon: the system cannot make a " +
+                                       std::to_string(size) + "-pixel icon of resource " +
+                                       win32::to_utf8(name) + " (error " +
+                                       std::to_string(GetLastError()) + ")"));
+        }
+        return win32::IconHandle(static_cast<HICON>(icon));
+    }
+
     // Declared first, so that the class stops handing the icons out before they go.
-    win32::WindowIcons icons_;
+    win32::IconHandle big_icon_;
+    win32::IconHandle small_icon_;
     win32::FormClass form_class_;
 };
 

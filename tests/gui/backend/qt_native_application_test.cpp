@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -16,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/classes/icon_image.h"
+#include "platform/classes/resource_not_found_error.h"
 #include "platform/controls/native_application.h"
 #include "platform/rtl/exception.h"
 
@@ -153,69 +156,23 @@ TEST_F(QtNativeApplicationTest, ErrorBoxIsModalCriticalAndPlainAndReturnsWhenDis
     EXPECT_TRUE(seen->modal);
 }
 
-// A 16x16 icon in 16 colours, the kind resource compilers embed: red top-left quarter, the
-// rest blue, fully opaque.
-std::string sixteen_colour_icon()
+// gui_tests carries the program's icon as MAINICON. Qt is handed the decoded image as it is,
+// whatever image-format plugins are installed.
+TEST_F(QtNativeApplicationTest, WindowIconIsTheDecodedImageOfTheIconGroup)
 {
-    std::string file;
-    auto u8 = [&](unsigned value) { file += static_cast<char>(value & 0xFF); };
-    auto u16 = [&](unsigned value) {
-        u8(value);
-        u8(value >> 8);
-    };
-    auto u32 = [&](unsigned value) {
-        u16(value);
-        u16(value >> 16);
-    };
-    const unsigned image_size = 40 + 16 * 4 + 16 * 8 + 16 * 4;
-    // Icon directory with one entry: 16x16, 16 colours, 1 plane, 4 bits, size, offset.
-    for (unsigned value : {0u, 1u, 1u}) {
-        u16(value);
+    app_->set_window_icon("MAINICON");
+    const IconImage expected = load_icon_image("MAINICON");
+    const QImage shown = QApplication::windowIcon().pixmap(32, 32).toImage().convertToFormat(
+        QImage::Format_RGBA8888);
+    ASSERT_EQ(shown.size(), QSize(expected.width, expected.height));
+    for (int y = 0; y < shown.height(); ++y) {
+        const auto* row = shown.constScanLine(y);
+        ASSERT_TRUE(std::equal(row, row + shown.width() * 4,
+                               expected.rgba.begin() + y * expected.width * 4))
+            << "row " << y;
     }
-    for (unsigned value : {16u, 16u, 16u, 0u}) {
-        u8(value);
-    }
-    u16(1);
-    u16(4);
-    u32(image_size);
-    u32(6 + 16);
-    // Bitmap header; its height counts the mask below the image too.
-    u32(40);
-    u32(16);
-    u32(32);
-    u16(1);
-    u16(4);
-    for (int i = 0; i < 6; ++i) {
-        u32(0);
-    }
-    // Palette entries are blue, green, red, 0: as a little-endian word, 0x00RRGGBB.
-    for (int i = 0; i < 16; ++i) {
-        u32(i == 1 ? 0xFF0000 : i == 2 ? 0x0000FF : 0);
-    }
-    for (int row = 0; row < 16; ++row) {  // bottom row first
-        for (int pair = 0; pair < 8; ++pair) {
-            u8(row >= 8 && pair < 4 ? 0x11 : 0x22);
-        }
-    }
-    for (int row = 0; row < 16; ++row) {
-        u32(0);  // mask: every pixel opaque
-    }
-    return file;
-}
 
-TEST_F(QtNativeApplicationTest, WindowIconComesFromTheIconFile)
-{
-    app_->set_window_icon(sixteen_colour_icon());
-    const QImage image = QApplication::windowIcon().pixmap(16, 16).toImage();
-    ASSERT_EQ(image.size(), QSize(16, 16));
-    EXPECT_EQ(image.pixelColor(0, 0), QColor(0xFF, 0, 0));
-    EXPECT_EQ(image.pixelColor(7, 7), QColor(0xFF, 0, 0));
-    EXPECT_EQ(image.pixelColor(8, 0), QColor(0, 0, 0xFF));
-    EXPECT_EQ(image.pixelColor(0, 8), QColor(0, 0, 0xFF));
-    EXPECT_EQ(image.pixelColor(15, 15), QColor(0, 0, 0xFF));
-
-    const std::string message = message_of([&] { app_->set_window_icon("not an icon at all"); });
-    EXPECT_EQ(message.rfind("window icon: the 18 bytes hold no image", 0), 0u) << message;
+    EXPECT_THROW(app_->set_window_icon("NOICON"), ResourceNotFoundError);
 }
 
 TEST_F(QtNativeApplicationTest, SystemColoursComeFromThePaletteAsBlueGreenRed)

@@ -2,6 +2,7 @@
 // leave nothing behind.
 #include "../forms/application_fixture.h"
 #include "platform/classes/form_error.h"
+#include "platform/classes/form_loader.h"
 #include "platform/classes/resource_not_found_error.h"
 #include "platform/controls/standard_classes.h"
 #include "test_forms.h"
@@ -57,12 +58,28 @@ TEST_F(FormLoading, ALayoutForAnotherResolutionIsScaledToTheScreen)
     EXPECT_EQ(form->GetTop(), 20);
 }
 
-TEST_F(FormLoading, DescriptionsCreateOnlyTheStandardControls)
+// A description names a control by its class name; each one the forms may name comes out
+// of a load as a control of that class on the form. A class registered under the wrong
+// name, or one that is not a control, fails here.
+TEST_F(FormLoading, EveryClassADescriptionMayNameIsCreatedOnTheForm)
 {
-    const ClassRegistry& classes = standard_classes();
-    EXPECT_EQ(classes.find("TButton"), &TButton::StaticClass());
-    EXPECT_EQ(classes.find("TLabel"), &TLabel::StaticClass());
-    EXPECT_EQ(classes.classes().size(), 2u);
+    for (const char* class_name : {"TButton", "TLabel"}) {
+        SCOPED_TRACE(class_name);
+        auto* form = new TForm(Application);
+        Node child;
+        child.class_name = class_name;
+        child.name = "Control1";
+        Node tree;
+        tree.class_name = "TForm";
+        tree.name = "Form9";
+        tree.children.push_back(child);
+        load_component(*form, tree, standard_classes());
+        auto* control = dynamic_cast<TControl*>(form->FindComponent("Control1"));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->ClassName(), class_name);
+        EXPECT_EQ(control->GetParent(), form);
+        delete form;
+    }
 }
 
 TEST_F(FormLoading, ALabelShowsEachNewCaptionAndTakesNoFocus)

@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         application_ = std::make_unique<platform::TApplication>("gui_tests");
-        application_->SetExceptionPresenter(
+        application_->set_exception_presenter(
             [this](const platform::AnsiString& title, const platform::AnsiString& message) {
                 shown_.push_back({title.to_utf8(), message.to_utf8()});
             });

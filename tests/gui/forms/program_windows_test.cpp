@@ -73,8 +73,8 @@ protected:
 TEST_F(ProgramWindows, MainWindowIsLaidOutAsItsDescriptionSays)
 {
     EXPECT_EQ(Application->MainForm(), Form1);
-    EXPECT_EQ(Form1->Name(), "Form1");
-    EXPECT_EQ(Form1->Caption().bytes(), "Form1");
+    EXPECT_EQ(Form1->GetName(), "Form1");
+    EXPECT_EQ(Form1->GetCaption().bytes(), "Form1");
     EXPECT_EQ(Form1->native()->text_utf8(), "Form1");
     EXPECT_EQ(Form1->native()->bounds(), (NativeRect{280, 436, 336, 215}));
     EXPECT_EQ(Form1->GetColor(), clBtnFace);
@@ -113,7 +113,7 @@ TEST_F(ProgramWindows, ButtonOpensAModalSecondaryWindowThatSetsTheTestText)
 
         QTest::mouseClick(widget(second->Button1), Qt::LeftButton);
         EXPECT_EQ(second->Label1->native()->text_utf8(), test_text_utf8);
-        EXPECT_EQ(second->Label1->Caption().code_page(), CP_Big5);
+        EXPECT_EQ(second->Label1->GetCaption().code_page(), CP_Big5);
         QTest::mouseClick(widget(second->Button1), Qt::LeftButton);
         EXPECT_EQ(second->Label1->native()->text_utf8(), test_text_utf8);
         EXPECT_TRUE(second->native()->is_visible());
@@ -137,7 +137,7 @@ TEST_F(ProgramWindows, EachOpeningBuildsAFreshWindowWithTheInitialCaption)
     });
     click_main_button_and([&](TForm2* second) {
         EXPECT_EQ(second->Label1->native()->text_utf8(), initial_caption);
-        EXPECT_EQ(second->Label1->Caption().bytes(), initial_caption);
+        EXPECT_EQ(second->Label1->GetCaption().bytes(), initial_caption);
         (void)first;
     });
     EXPECT_EQ(secondary_window_count(), 0);
@@ -169,7 +169,7 @@ TEST_F(ProgramWindows, SetLabelTestCaptionSetsTheBig5TextOnTheGivenWindow)
 {
     std::unique_ptr<TForm2> second(new TForm2(Application));
     SetLabelTestCaption(second.get());
-    EXPECT_EQ(second->Label1->Caption().bytes(), "\xBC\xD0\xC5\xD2\xA4\x40\xB4\xFA\xB8\xD5");
+    EXPECT_EQ(second->Label1->GetCaption().bytes(), "\xBC\xD0\xC5\xD2\xA4\x40\xB4\xFA\xB8\xD5");
     EXPECT_EQ(second->Label1->native()->text_utf8(), test_text_utf8);
     second.reset();
     EXPECT_EQ(Application->ComponentCount(), 1);
@@ -179,9 +179,9 @@ TEST_F(ProgramWindows, WindowClassesAreBindableByName)
 {
     // Every class a description names can be found, and each window class publishes what
     // its description binds.
-    const ClassInfo& form1 = TForm1::StaticClass();
-    const ClassInfo& form2 = TForm2::StaticClass();
-    EXPECT_TRUE(form1.is_derived_from(TForm::StaticClass()));
+    const ClassInfo& form1 = TForm1::static_class();
+    const ClassInfo& form2 = TForm2::static_class();
+    EXPECT_TRUE(form1.is_derived_from(TForm::static_class()));
     EXPECT_NE(form1.find_field("Button1"), nullptr);
     EXPECT_NE(form1.find_method("Button1Click"), nullptr);
     ASSERT_EQ(form2.all_fields().size(), 2u);

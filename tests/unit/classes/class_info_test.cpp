@@ -12,21 +12,21 @@ namespace {
 
 TEST(ClassInfo, LooksUpInheritedMembersByNameIgnoringCase)
 {
-    const ClassInfo& root = TPanelRoot::StaticClass();
+    const ClassInfo& root = TPanelRoot::static_class();
     EXPECT_EQ(root.name(), "TPanelRoot");
-    EXPECT_EQ(root.parent(), &TWidget::StaticClass());
-    EXPECT_TRUE(root.is_derived_from(TComponent::StaticClass()));
-    EXPECT_TRUE(root.is_derived_from(TObject::StaticClass()));
-    EXPECT_FALSE(TWidget::StaticClass().is_derived_from(root));
+    EXPECT_EQ(root.parent(), &TWidget::static_class());
+    EXPECT_TRUE(root.is_derived_from(TComponent::static_class()));
+    EXPECT_TRUE(root.is_derived_from(TObject::static_class()));
+    EXPECT_FALSE(TWidget::static_class().is_derived_from(root));
 
     ASSERT_NE(root.find_property("caption"), nullptr);  // inherited from TWidget
     EXPECT_EQ(root.find_property("caption")->kind, PropertyKind::String);
     EXPECT_EQ(root.find_property("Nope"), nullptr);
     ASSERT_NE(root.find_field("WIDGET1"), nullptr);
-    EXPECT_EQ(&root.find_field("Widget1")->field_class(), &TWidget::StaticClass());
+    EXPECT_EQ(&root.find_field("Widget1")->field_class(), &TWidget::static_class());
     ASSERT_NE(root.find_method("ping"), nullptr);
     EXPECT_EQ(root.find_method("ping")->name, "Ping");
-    EXPECT_EQ(TWidget::StaticClass().find_method("Ping"), nullptr);
+    EXPECT_EQ(TWidget::static_class().find_method("Ping"), nullptr);
 
     std::vector<std::string> fields;
     for (const FieldInfo* f : root.all_fields()) {
@@ -40,8 +40,8 @@ TEST(ClassInfo, AnObjectAnswersItsOwnClass)
     TGadget gadget(nullptr);
     TObject& object = gadget;
     EXPECT_EQ(object.ClassName(), "TGadget");
-    EXPECT_TRUE(object.InheritsFrom(TWidget::StaticClass()));
-    EXPECT_FALSE(object.InheritsFrom(TPanelRoot::StaticClass()));
+    EXPECT_TRUE(object.InheritsFrom(TWidget::static_class()));
+    EXPECT_FALSE(object.InheritsFrom(TPanelRoot::static_class()));
 }
 
 TEST(ClassInfo, AccessorsReachTheMembersTheyWereBuiltFrom)
@@ -80,7 +80,7 @@ TEST(ClassInfo, IdentTablesMapBothWays)
 TEST(ClassRegistry, FindsRegisteredClassesAndCreatesThemByName)
 {
     const ClassRegistry& classes = registry();
-    EXPECT_EQ(classes.find("twidget"), &TWidget::StaticClass());
+    EXPECT_EQ(classes.find("twidget"), &TWidget::static_class());
     EXPECT_EQ(classes.find("TPanelRoot"), nullptr);
 
     TComponent owner(nullptr);
@@ -90,8 +90,8 @@ TEST(ClassRegistry, FindsRegisteredClassesAndCreatesThemByName)
     EXPECT_FALSE(classes.find("TNotComponent")->factory());
 
     ClassRegistry twice;
-    twice.add(TWidget::StaticClass());
-    EXPECT_THROW(twice.add(TWidget::StaticClass()), ComponentError);
+    twice.add(TWidget::static_class());
+    EXPECT_THROW(twice.add(TWidget::static_class()), ComponentError);
 }
 
 TEST(WeakRef, BecomesNullWhenItsObjectIsDestroyed)

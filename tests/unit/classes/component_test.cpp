@@ -17,7 +17,7 @@ public:
     {
         SetName(name);
     }
-    ~TLogged() override { log_.push_back(Name()); }
+    ~TLogged() override { log_.push_back(GetName()); }
 
 private:
     std::vector<std::string>& log_;
@@ -45,7 +45,7 @@ TEST(Component, DeletedByHandLeavesItsOwnersList)
     new TLogged(root, "B", log);
     delete a;
     ASSERT_EQ(root->ComponentCount(), 1);
-    EXPECT_EQ(root->Components(0)->Name(), "B");
+    EXPECT_EQ(root->Components(0)->GetName(), "B");
     EXPECT_EQ(root->FindComponent("A"), nullptr);
     delete root;  // must not delete A again
     EXPECT_EQ(log, (std::vector<std::string>{"A", "Root", "B"}));
@@ -93,7 +93,7 @@ TEST(Component, RejectsInvalidAndDuplicateNames)
     } catch (const ComponentError& e) {
         EXPECT_STREQ(e.what(), "a component named 'BUTTON1' already exists in 'Form1'");
     }
-    EXPECT_EQ(b->Name(), "");
+    EXPECT_EQ(b->GetName(), "");
     EXPECT_NO_THROW(a->SetName("Button1"));  // its own name again
     EXPECT_THROW(root.Components(3), ComponentError);
 }

@@ -41,7 +41,7 @@ TEST(FormLoader, BuildsComponentsSetsPropertiesAndBindsByName)
     TPanelRoot root;
     load_component(root, read_form_text(good_text, "good.form"), registry());
 
-    EXPECT_EQ(root.Name(), "Panel");
+    EXPECT_EQ(root.GetName(), "Panel");
     EXPECT_EQ(root.size, 300);
     EXPECT_EQ(root.pen->width, 3);
     ASSERT_EQ(root.ComponentCount(), 3);
@@ -259,8 +259,8 @@ TEST(FormLoader, SecondRootOfTheSameNameUnderOneOwnerGetsTheNextFreeName)
     auto* second = new TPanelRoot(&owner);
     load_component(*first, read_form_text(text, "f.form"), registry());
     load_component(*second, read_form_text(text, "f.form"), registry());
-    EXPECT_EQ(first->Name(), "Panel");
-    EXPECT_EQ(second->Name(), "Panel_1");
+    EXPECT_EQ(first->GetName(), "Panel");
+    EXPECT_EQ(second->GetName(), "Panel_1");
 }
 
 }  // namespace

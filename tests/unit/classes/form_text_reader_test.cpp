@@ -84,7 +84,7 @@ TEST(FormTextReader, ReadsEachSpellingAsItsType)
         {"true", make(ValueType::True)},
         {"NIL", make(ValueType::Nil)},
         {"clRed", bytes(ValueType::Ident, "clRed")},
-        {"Vcl.Graphics.clRed", bytes(ValueType::Ident, "Vcl.Graphics.clRed")},
+        {"Shades.Standard.clRed", bytes(ValueType::Ident, "Shades.Standard.clRed")},
         {"item", bytes(ValueType::Ident, "item")},
         {"[]", set({})},
         {"[fsBold, fsItalic]", set({"fsBold", "fsItalic"})},

@@ -120,8 +120,8 @@ public:
 
 inline const ClassRegistry& registry()
 {
-    static const ClassRegistry classes{&TWidget::StaticClass(), &TGadget::StaticClass(),
-                                       &TNotComponent::StaticClass()};
+    static const ClassRegistry classes{&TWidget::static_class(), &TGadget::static_class(),
+                                       &TNotComponent::static_class()};
     return classes;
 }
 

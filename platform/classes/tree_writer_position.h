@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <utility>
+
+#include "platform/classes/form_error.h"
+#include "platform/classes/form_limits.h"
+#include "platform/classes/form_tree.h"
+
+namespace platform {
+
+// Where a writer is in the tree it writes, and the errors it reports there. A tree built in
+// memory may have no location to show, so each error names the component and the property
+// too, each name cut as messages cut names. Both writers derive from it.
+class TreeWriterPosition {
+protected:
+    // Starts writing `node`, at component depth `depth` (the root is 1). Throws
+    // NestingTooDeep past max_component_depth.
+    void enter_component(const Node& node, std::size_t depth)
+    {
+        component_ = node.name;
+        property_.clear();
+        if (depth > max_component_depth) {
+            fail(FormError::Kind::NestingTooDeep, node.location,
+                 "components nested deeper than " + std::to_string(max_component_depth) +
+                     " levels at " + context());
+        }
+    }
+
+    // Throws WrongValueType when the item has an order that is not an integer.
+    void check_item_order(const CollectionItem& item) const
+    {
+        if (!item.order) {
+            return;
+        }
+        switch (item.order->type) {
+            case ValueType::Int8:
+            case ValueType::Int16:
+            case ValueType::Int32:
+            case ValueType::Int64:
+                return;
+            default:
+                fail(FormError::Kind::WrongValueType, item.order->location,
+                     "order of a collection item in " + context() + " must be an integer, found " +
+                         value_type_name(item.order->type));
+        }
+    }
+
+    [[noreturn]] void fail(FormError::Kind kind, const Location& location, std::string detail) const
+    {
+        throw FormError(kind, location, std::move(detail), component_, property_);
+    }
+    // "property 'Left' of 'Form1'", or "'Form1'" outside properties.
+    std::string context() const
+    {
+        std::string text;
+        if (!property_.empty()) {
+            text = "property '" + name_in_message(property_) + "' of ";
+        }
+        return text + (component_.empty() ? "an unnamed component"
+                                          : "'" + name_in_message(component_) + "'");
+    }
+
+    std::string component_;
+    std::string property_;
+};
+
+}  // namespace platform
