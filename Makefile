@@ -38,8 +38,9 @@ test-asan: setup
 
 bench: setup setup-bench
 	cmake --preset linux
-	cmake --build --preset linux --target form_bench formconv
+	cmake --build --preset linux --target form_bench loading_at_scale_bench formconv
 	build/linux/bench/form_bench
+	build/linux/bench/loading_at_scale_bench
 	bash bench/formconv_memory.sh build/linux/tools/formconv/formconv
 
 # The 32-bit Windows program, cross-built with mingw-w64 and run under Wine. The cross build

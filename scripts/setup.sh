@@ -3,7 +3,8 @@
 # Usage: scripts/setup.sh [linux|bench|gui|win32|fuzz]...   (default: linux)
 #   linux  compilers, CMake, Ninja, Qt 6 Widgets, GoogleTest, and the fonts the program
 #          needs (a Traditional Chinese one for its label)
-#   bench  Google Benchmark, and time and python3 for formconv's memory benchmark, for bench/
+#   bench  Google Benchmark and QUiLoader (qt6-tools-dev), and time and python3 for
+#          formconv's memory benchmark, for bench/
 #   gui    a real X display for end-to-end tests: Xvfb, openbox, xdotool, fonts, OCR
 #   win32  the mingw-w64 cross compiler and Wine (32-bit, through i386 multiarch) with its
 #          fonts, a display for the end-to-end test under Wine, and the locales it runs the
@@ -19,7 +20,7 @@ for group in "${@:-linux}"; do
     linux) want+=(g++ cmake ninja-build make pkg-config qt6-base-dev libxcb1-dev libgtest-dev
                   googletest clang-format
                   fontconfig fonts-dejavu-core fonts-arphic-uming) ;;
-    bench) want+=(libbenchmark-dev time python3) ;;
+    bench) want+=(libbenchmark-dev qt6-tools-dev time python3) ;;
     gui)   want+=(xvfb openbox xdotool x11-utils imagemagick fontconfig fonts-dejavu-core
                   fonts-arphic-uming tesseract-ocr tesseract-ocr-chi-tra locales python3) ;;
     win32) want+=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686

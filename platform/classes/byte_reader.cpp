@@ -79,7 +79,7 @@ std::string ByteReader::read_short_string(std::string_view what)
     }
     ++position_;
     auto bytes = read_bytes(length, what);
-    return std::string(bytes.begin(), bytes.end());
+    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 std::uint32_t ByteReader::read_count(std::size_t element_size, std::string_view what)

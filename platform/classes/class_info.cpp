@@ -13,6 +13,19 @@ bool same_identifier(std::string_view a, std::string_view b)
                                               [&](char x, char y) { return lower(x) == lower(y); });
 }
 
+std::size_t identifier_hash(std::string_view name)
+{
+    // FNV-1a over the letters folded to lower case.
+    std::uint64_t hash = 14695981039346656037u;
+    for (char c : name) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    }
+    return static_cast<std::size_t>(hash);
+}
+
 void Event::operator()(TObject* sender) const
 {
     if (*this) {

@@ -55,7 +55,13 @@ void TComponent::SetName(const std::string& name)
                                             owner_->GetName() + "'"));
         }
     }
+    if (owner_) {
+        owner_->forget_name(this);
+    }
     name_ = name;
+    if (owner_ && !name_.empty()) {
+        owner_->by_name_.emplace(name_, this);
+    }
 }
 
 TComponent* TComponent::Components(int index) const
@@ -73,12 +79,8 @@ TComponent* TComponent::FindComponent(std::string_view name) const
     if (name.empty()) {
         return nullptr;
     }
-    for (TComponent* c : components_) {
-        if (same_identifier(c->name_, name)) {
-            return c;
-        }
-    }
-    return nullptr;
+    auto it = by_name_.find(name);
+    return it != by_name_.end() ? it->second : nullptr;
 }
 
 void TComponent::InsertComponent(TComponent* component)
@@ -95,14 +97,27 @@ void TComponent::InsertComponent(TComponent* component)
     }
     components_.push_back(component);
     component->owner_ = this;
+    if (!component->name_.empty()) {
+        by_name_.emplace(component->name_, component);
+    }
 }
 
 void TComponent::RemoveComponent(TComponent* component)
 {
-    auto it = std::find(components_.begin(), components_.end(), component);
-    if (it != components_.end()) {
-        components_.erase(it);
+    // From the back: the destructor removes the last-added first.
+    auto it = std::find(components_.rbegin(), components_.rend(), component);
+    if (it != components_.rend()) {
+        components_.erase(std::next(it).base());
+        forget_name(component);
         component->owner_ = nullptr;
+    }
+}
+
+void TComponent::forget_name(TComponent* component)
+{
+    auto it = by_name_.find(component->name_);
+    if (it != by_name_.end() && it->second == component) {
+        by_name_.erase(it);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/classes/object.h"
@@ -31,7 +32,7 @@ public:
 
     int ComponentCount() const { return static_cast<int>(components_.size()); }
     TComponent* Components(int index) const;
-    // Case-insensitive; null when there is none. An empty name finds nothing.
+    // Case-insensitive, by hash; null when there is none. An empty name finds nothing.
     TComponent* FindComponent(std::string_view name) const;
 
     // Moves ownership: the component leaves its current owner first.
@@ -44,13 +45,34 @@ public:
     virtual TComponent* GetParentComponent() const { return nullptr; }
     // Called once the whole description this component belongs to has loaded.
     virtual void Loaded() {}
+    // True while a description loads into this component, until just before Loaded(): its
+    // properties and children arrive one at a time, and work that depends on all of them
+    // (the tab chain of many children, say) can wait for Loaded(). The loader sets it.
+    bool is_loading() const { return loading_; }
+    void set_loading(bool loading) { loading_ = loading; }
 
     static bool is_valid_name(std::string_view name);
 
 private:
+    struct NameHash {
+        std::size_t operator()(std::string_view name) const { return identifier_hash(name); }
+    };
+    struct SameName {
+        bool operator()(std::string_view a, std::string_view b) const
+        {
+            return same_identifier(a, b);
+        }
+    };
+
+    // Drops `component`, one of components_, from by_name_.
+    void forget_name(TComponent* component);
+
     TComponent* owner_ = nullptr;
+    bool loading_ = false;
     std::string name_;
     std::vector<TComponent*> components_;
+    // The named ones among components_, each keyed by a view of its own name_.
+    std::unordered_map<std::string_view, TComponent*, NameHash, SameName> by_name_;
 };
 
 // A component operation that cannot be done: an invalid or duplicate name, an index out of

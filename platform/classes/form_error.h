@@ -18,6 +18,7 @@ public:
         UnknownValueTag,
         LengthPastEnd,
         NestingTooDeep,
+        LimitExceeded,
         TrailingBytes,
         UnknownFlags,
         InvalidEncoding,

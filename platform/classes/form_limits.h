@@ -4,14 +4,32 @@
 
 namespace platform {
 
-// How deep a form description may nest, the same for both codecs. Real forms nest a few
-// levels; the limits keep a hostile or corrupt input from exhausting the stack through the
-// readers' recursion.
-//
-// Components: the root is at depth 1, its children at 2, and so on.
+// Every limit on a form description, the same for the binary reader, the text reader, the
+// writers and the loader, so that what one accepts the others accept too. Each is far
+// beyond any real window and exists so that a hostile or corrupt input cannot exhaust the
+// stack or the memory; an input over a limit is a FormError that names the limit.
+
+// Components: the root is at depth 1, its children at 2, and so on. Real forms nest a few
+// levels; the readers, the writers and the loader recurse once a level.
 inline constexpr std::size_t max_component_depth = 64;
 // Lists and collections, counted together: one that is a property's value is at depth 1,
-// one inside it at 2, and so on. Each component's properties start again at depth 1.
+// one inside it at 2, and so on. Each component's properties start again at depth 1, so
+// the deepest recursion is the two limits added.
 inline constexpr std::size_t max_value_depth = 64;
+
+// Bytes of one description: the whole binary stream, or the whole text. Pictures make the
+// largest real descriptions, a few megabytes; this bounds what a reader holds at once.
+inline constexpr std::size_t max_description_size = std::size_t{256} << 20;
+// Bytes of one string, identifier or binary value; a wide string counts two bytes a code
+// unit. One embedded picture may be most of a description, so this is half of the whole.
+inline constexpr std::size_t max_value_size = max_description_size / 2;
+// Values of one list, elements of one set, items of one collection. An entry costs far more
+// in the tree than in the stream (a one-byte value becomes a tree value of a few hundred
+// bytes), so this caps what one list can cost; string lists of a few thousand lines are the
+// largest real ones.
+inline constexpr std::size_t max_list_length = std::size_t{1} << 16;
+// Components of one description, the root included. Each becomes a live component with a
+// native window; a crowded real window has a few hundred.
+inline constexpr std::size_t max_component_count = std::size_t{1} << 16;
 
 }  // namespace platform

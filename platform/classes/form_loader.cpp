@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/classes/form_error.h"
+#include "platform/classes/form_limits.h"
 #include "platform/classes/location.h"
 
 namespace platform {
@@ -110,17 +111,23 @@ public:
                 "description is for class " + tree.class_name + ", not " + root_.ClassName(),
                 tree.name);
         }
+        root_.set_loading(true);
         try {
             name_root(tree);
             set_properties(root_, tree);
             for (const Node& child : tree.children) {
-                load_child(child, root_);
+                load_child(child, root_, 2);
             }
             bind_fields(tree);
         } catch (...) {
+            root_.set_loading(false);
             undo();
             throw;
         }
+        for (TComponent* component : created_) {
+            component->set_loading(false);
+        }
+        root_.set_loading(false);
         for (TComponent* component : created_) {
             component->Loaded();
         }
@@ -147,8 +154,23 @@ private:
         names_[folded(tree.name)] = tree.location;
     }
 
-    void load_child(const Node& node, TComponent& parent)
+    // `depth` is the node's: the root is at 1.
+    void load_child(const Node& node, TComponent& parent, std::size_t depth)
     {
+        // A tree built in code has passed no reader's checks; the depth check also keeps this
+        // recursion from overflowing the stack.
+        if (depth > max_component_depth) {
+            throw FormError(
+                Kind::NestingTooDeep, node.location,
+                "components nested deeper than " + std::to_string(max_component_depth) + " levels",
+                node.name);
+        }
+        if (created_.size() + 1 >= max_component_count) {  // the root counts too
+            throw FormError(Kind::LimitExceeded, node.location,
+                            "more than " + std::to_string(max_component_count) +
+                                " components in one description",
+                            node.name);
+        }
         const ClassInfo* info = classes_.find(node.class_name);
         if (!info) {
             throw FormError(
@@ -165,11 +187,12 @@ private:
         check_name(node);
         TComponent* component = info->factory()(&root_);
         created_.push_back(component);
+        component->set_loading(true);
         component->SetName(node.name);
         component->SetParentComponent(&parent);
         set_properties(*component, node);
         for (const Node& child : node.children) {
-            load_child(child, *component);
+            load_child(child, *component, depth + 1);
         }
     }
 
@@ -198,8 +221,30 @@ private:
         }
     }
 
+    // The readers check these as they read; a tree built in code has not been read. No
+    // property takes a list or a collection, so their depth needs no check here.
+    void check_value_limits(const Node& node, const Property& property)
+    {
+        const Value& value = property.value;
+        const std::size_t size = std::max(value.bytes.size(), value.wide.size() * 2);
+        if (size > max_value_size) {
+            throw FormError(
+                Kind::LimitExceeded, value.location,
+                std::string(value.type == ValueType::Binary ? "binary data" : "string") + " of " +
+                    std::to_string(size) + " bytes is longer than the " +
+                    std::to_string(max_value_size) + " bytes a value may hold",
+                node.name, property.name);
+        }
+        if (value.elements.size() > max_list_length) {
+            throw FormError(Kind::LimitExceeded, value.location,
+                            "more than " + std::to_string(max_list_length) + " elements in one set",
+                            node.name, property.name);
+        }
+    }
+
     void set_property(TObject& component, const Node& node, const Property& property)
     {
+        check_value_limits(node, property);
         // Walk a dotted name through object properties: Font.Height is Height of Font.
         TObject* holder = &component;
         const PropertyInfo* info = nullptr;

@@ -15,7 +15,8 @@ namespace platform {
 //  - events bind to the published methods of `root`'s class, by name;
 //  - published fields of `root`'s class are filled by component name, and each must find a
 //    component of its class;
-//  - Loaded() is called on every new component, then on `root`.
+//  - every new component and `root` are loading (is_loading()) until the load ends; then
+//    Loaded() is called on every new component, then on `root`.
 // Any failure throws FormError naming the component, the property and the location in the
 // source, after deleting every component the load created and clearing the fields it set.
 void load_component(TComponent& root, const Node& tree, const ClassRegistry& classes);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <iterator>
 
 #include "platform/classes/byte_reader.h"
 #include "platform/classes/extended_real.h"
@@ -52,47 +53,93 @@ std::string describe_tag(std::uint8_t tag)
 
 class StreamReader {
 public:
-    explicit StreamReader(ByteReader& in) : in_(in) {}
+    explicit StreamReader(ByteReader& in) : in_(in), scratch_(max_value_depth + 1) {}
 
-    Node component(std::size_t depth);
+    // Reads a component into `node`, which is empty.
+    void component(Node& node, std::size_t depth);
 
 private:
     Location here() const { return in_.location(); }
     Location at(std::size_t offset) const { return in_.location_at(offset); }
 
-    // Properties until the zero byte that closes the list. `owner` names the list in a
-    // message about its end ("'Button1'", "a collection item").
-    std::vector<Property> properties(const std::string& owner, std::size_t value_depth);
-    Value value(std::size_t depth);
+    // Properties until the zero byte that closes the list, appended to `list`. `owner` is
+    // the component they belong to, or null for a collection item. Values are read in place,
+    // as a tree value is too large to move around lightly.
+    void properties(std::vector<Property>& list, const Node* owner, std::size_t value_depth);
+    // Reads a value into `value`, which is empty.
+    void value(Value& value, std::size_t depth);
     std::int64_t integer_payload(ValueType type);
     void read_list(Value& list, std::size_t depth);
     void read_collection(Value& collection, std::size_t depth);
-    // Throws Truncated if the stream has ended inside `what` of `owner`.
-    void require_more(const char* what, const std::string& owner = {}) const;
+    // Throws Truncated if the stream has ended inside `what`, of `owner` if that is given.
+    void require_more(const char* what, const Node* owner = nullptr) const;
+
+    // Throws LimitExceeded at the length at `offset` if `size` bytes are more than a value
+    // may hold.
+    void check_value_size(std::size_t size, std::size_t offset, const char* what) const;
+    // Throws LimitExceeded at `offset`, where one more entry starts, if `count` entries are
+    // all one list, set or collection may have.
+    void check_list_length(std::size_t count, std::size_t offset, const char* entries) const;
 
     ByteReader& in_;
+    std::size_t component_count_ = 0;
+    // Properties read but not yet in their list, one list a value depth: a collection item's
+    // properties are read while the property holding the collection is, and a component's
+    // children are read only once its own properties are done. Sized once, so that none
+    // moves while a shallower one is in use.
+    std::vector<std::vector<Property>> scratch_;
     // The component whose properties are being read, for the error's data. Properties come
     // before children, so it needs no restoring.
     std::string component_name_;
 };
 
-void StreamReader::require_more(const char* what, const std::string& owner) const
+// "'Button1'", or "a component of class 'TLabel'" for one without a name.
+std::string describe_owner(const Node& node)
+{
+    return node.name.empty() ? "a component of class '" + node.class_name + "'"
+                             : "'" + node.name + "'";
+}
+
+void StreamReader::require_more(const char* what, const Node* owner) const
 {
     if (in_.empty()) {
         in_.fail(FormError::Kind::Truncated, in_.offset(),
-                 std::string("unexpected end of stream in ") + what + owner);
+                 std::string("unexpected end of stream in ") + what +
+                     (owner ? describe_owner(*owner) : std::string()));
     }
 }
 
-Node StreamReader::component(std::size_t depth)
+void StreamReader::check_value_size(std::size_t size, std::size_t offset, const char* what) const
 {
-    Node node;
+    if (size > max_value_size) {
+        in_.fail(FormError::Kind::LimitExceeded, offset,
+                 std::string(what) + " of " + std::to_string(size) + " bytes is longer than the " +
+                     std::to_string(max_value_size) + " bytes a value may hold");
+    }
+}
+
+void StreamReader::check_list_length(std::size_t count, std::size_t offset,
+                                     const char* entries) const
+{
+    if (count >= max_list_length) {
+        in_.fail(FormError::Kind::LimitExceeded, offset,
+                 std::string("more than ") + std::to_string(max_list_length) + ' ' + entries);
+    }
+}
+
+void StreamReader::component(Node& node, std::size_t depth)
+{
     const std::size_t start = in_.offset();
     node.location = at(start);
     if (depth > max_component_depth) {
         in_.fail(
             FormError::Kind::NestingTooDeep, start,
             "components nested deeper than " + std::to_string(max_component_depth) + " levels");
+    }
+    if (++component_count_ > max_component_count) {
+        in_.fail(
+            FormError::Kind::LimitExceeded, start,
+            "more than " + std::to_string(max_component_count) + " components in one description");
     }
     const std::uint8_t first = in_.peek_u8("a component");
     if ((first & component_prefix) == component_prefix) {
@@ -118,39 +165,45 @@ Node StreamReader::component(std::size_t depth)
     node.class_name = in_.read_short_string("class name");
     node.name = in_.read_short_string("component name");
 
-    const std::string owner = node.name.empty() ? "a component of class '" + node.class_name + "'"
-                                                : "'" + node.name + "'";
     component_name_ = node.name;
-    node.properties = properties(owner, 1);
+    properties(node.properties, &node, 1);
     for (;;) {
-        require_more("the child list of ", owner);
+        require_more("the child list of ", &node);
         if (in_.peek_u8("child list") == 0) {
             in_.read_u8("end of child list");
             break;
         }
-        node.children.push_back(component(depth + 1));
+        component(node.children.emplace_back(), depth + 1);
     }
-    return node;
 }
 
-std::vector<Property> StreamReader::properties(const std::string& owner, std::size_t value_depth)
+void StreamReader::properties(std::vector<Property>& list, const Node* owner,
+                              std::size_t value_depth)
 {
-    std::vector<Property> list;
+    // Read into the scratch list of this depth, then moved into a list of the exact size:
+    // growing the list one property at a time would move each several times.
+    std::vector<Property>& scratch = scratch_[value_depth - 1];
+    scratch.clear();
     for (;;) {
-        require_more("the property list of ", owner);
+        if (in_.empty()) {
+            in_.fail(FormError::Kind::Truncated, in_.offset(),
+                     "unexpected end of stream in the property list of " +
+                         (owner ? describe_owner(*owner) : std::string("a collection item")));
+        }
         if (in_.peek_u8("property list") == 0) {
             in_.read_u8("end of property list");
-            return list;
+            list.reserve(scratch.size());
+            std::move(scratch.begin(), scratch.end(), std::back_inserter(list));
+            return;
         }
-        Property property;
+        Property& property = scratch.emplace_back();
         property.location = here();
         property.name = in_.read_short_string("property name");
         try {
-            property.value = value(value_depth);
+            value(property.value, value_depth);
         } catch (const FormError& error) {
             throw error.in_property(component_name_, property.name);
         }
-        list.push_back(std::move(property));
     }
 }
 
@@ -168,9 +221,8 @@ std::int64_t StreamReader::integer_payload(ValueType type)
     }
 }
 
-Value StreamReader::value(std::size_t depth)
+void StreamReader::value(Value& value, std::size_t depth)
 {
-    Value value;
     const std::size_t tag_offset = in_.offset();
     value.location = at(tag_offset);
     const std::uint8_t tag = in_.read_u8("value tag");
@@ -229,13 +281,17 @@ Value StreamReader::value(std::size_t depth)
         case ValueType::Utf8String:
         case ValueType::Binary: {
             const char* what = value.type == ValueType::Binary ? "binary" : "string";
+            const std::size_t length_offset = in_.offset();
             const std::uint32_t length = in_.read_count(1, what);
+            check_value_size(length, length_offset, what);
             auto data = in_.read_bytes(length, what);
-            value.bytes.assign(data.begin(), data.end());
+            value.bytes.assign(reinterpret_cast<const char*>(data.data()), data.size());
             break;
         }
         case ValueType::WideString: {
+            const std::size_t count_offset = in_.offset();
             const std::uint32_t count = in_.read_count(2, "wide string");
+            check_value_size(std::size_t{count} * 2, count_offset, "wide string");
             ByteReader units = in_.sub_reader(std::size_t{count} * 2, "wide string");
             value.wide.reserve(count);
             while (!units.empty()) {
@@ -245,10 +301,12 @@ Value StreamReader::value(std::size_t depth)
         }
         case ValueType::Set:
             for (;;) {
+                const std::size_t element_offset = in_.offset();
                 std::string element = in_.read_short_string("set element");
                 if (element.empty()) {
                     break;
                 }
+                check_list_length(value.elements.size(), element_offset, "elements in one set");
                 value.elements.push_back(std::move(element));
             }
             break;
@@ -257,7 +315,6 @@ Value StreamReader::value(std::size_t depth)
         case ValueType::Nil:
             break;
     }
-    return value;
 }
 
 void StreamReader::read_list(Value& list, std::size_t depth)
@@ -268,7 +325,8 @@ void StreamReader::read_list(Value& list, std::size_t depth)
             in_.read_u8("end of list");
             return;
         }
-        list.list.push_back(value(depth + 1));
+        check_list_length(list.list.size(), in_.offset(), "values in one list");
+        value(list.list.emplace_back(), depth + 1);
     }
 }
 
@@ -282,7 +340,8 @@ void StreamReader::read_collection(Value& collection, std::size_t depth)
             in_.read_u8("end of collection");
             return;
         }
-        CollectionItem item;
+        check_list_length(collection.items.size(), start, "items in one collection");
+        CollectionItem& item = collection.items.emplace_back();
         item.location = at(start);
         if (is_integer_tag(first)) {
             Value order;
@@ -298,8 +357,7 @@ void StreamReader::read_collection(Value& collection, std::size_t depth)
                 FormError::Kind::WrongValueType, list_offset,
                 "collection item must open with tag 0x01 (List), found " + describe_tag(list_tag));
         }
-        item.properties = properties("a collection item", depth + 1);
-        collection.items.push_back(std::move(item));
+        properties(item.properties, nullptr, depth + 1);
     }
 }
 
@@ -314,6 +372,11 @@ bool has_form_stream_signature(std::span<const std::uint8_t> bytes)
 Node read_form_stream(std::span<const std::uint8_t> bytes, std::string stream_name)
 {
     ByteReader in(bytes, stream_name);
+    if (bytes.size() > max_description_size) {
+        in.fail(FormError::Kind::LimitExceeded, 0,
+                "stream of " + std::to_string(bytes.size()) + " bytes is larger than the " +
+                    std::to_string(max_description_size) + " bytes a description may have");
+    }
     if (!has_form_stream_signature(bytes)) {
         std::string found;
         if (bytes.empty()) {
@@ -334,7 +397,8 @@ Node read_form_stream(std::span<const std::uint8_t> bytes, std::string stream_na
     in.read_bytes(form_stream_signature.size(), "signature");
 
     StreamReader reader(in);
-    Node root = reader.component(1);
+    Node root;
+    reader.component(root, 1);
     if (!in.empty()) {
         in.fail(FormError::Kind::TrailingBytes, in.offset(),
                 plural(in.remaining(), "byte") + " after the root component");

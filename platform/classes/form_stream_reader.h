@@ -39,6 +39,7 @@ bool has_form_stream_signature(std::span<const std::uint8_t> bytes);
 //                    a collection item that does not open with tag 01
 //   UnknownFlags     a component prefix with bit 8 set
 //   NestingTooDeep   components or lists and collections deeper than form_limits.h allows
+//   LimitExceeded    a stream, a value, a list or a component count over form_limits.h
 //   TrailingBytes    bytes after the root component
 // The component and, inside a property, the property are filled in where known.
 Node read_form_stream(std::span<const std::uint8_t> bytes, std::string stream_name);

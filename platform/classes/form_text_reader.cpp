@@ -1,9 +1,10 @@
 #include "platform/classes/form_text_reader.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <deque>
+#include <iterator>
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -16,13 +17,15 @@ namespace platform {
 
 namespace {
 
-enum class TokenKind { End, Identifier, Number, String, Binary, Symbol };
+// Binary data is read only where a value is expected (see Lexer::binary), so a '{' elsewhere
+// is a Symbol that the parser can name. Stray is a character no token starts with.
+enum class TokenKind { End, Identifier, Number, String, Symbol, Stray };
 
 struct Token {
     TokenKind kind = TokenKind::End;
-    std::string text;     // as written: identifier, number, symbol
-    std::u16string wide;  // String: the characters, quotes and codes resolved
-    std::string bytes;    // Binary: the data
+    std::string_view text;   // as written, a view into the text: identifier, number, symbol
+    std::u16string wide;     // String: the characters, quotes and codes resolved
+    char32_t character = 0;  // Stray: the character
     int line = 0;
     int column = 0;
 
@@ -101,6 +104,9 @@ public:
     }
 
     Token next();
+    // Reads the bytes of binary data after `open`, the '{' that next() returned last; the
+    // caller has looked at no token beyond it.
+    std::string binary(const Token& open);
 
     SourceLocation location(int line, int column) const
     {
@@ -130,6 +136,12 @@ private:
             ++column_;
         }
     }
+    // Moves past one byte known to be ASCII and no line break.
+    void step()
+    {
+        ++pos_;
+        ++column_;
+    }
     Token start(TokenKind kind) const
     {
         Token token;
@@ -145,7 +157,6 @@ private:
     void identifier(Token& token);
     void number(Token& token);
     void string(Token& token);
-    void binary(Token& token);
 
     std::string_view text_;
     SourceName file_;  // shared by the locations of everything read
@@ -169,14 +180,16 @@ char32_t Lexer::utf8_character()
     return sequence.code_point;
 }
 
-// The character at the cursor as a message shows it: 'x', 'é' (U+00E9), or a control
-// character by number. Moves past it.
-std::string Lexer::describe_current()
+// A character as a message shows it after "found": 'x', 'é' (U+00E9), a NUL byte, or
+// another control character by number.
+std::string describe_character(char32_t c)
 {
-    const char32_t c = utf8_character();
     char text[32];
     if (c == '\n' || c == '\r') {
         return "end of line";
+    }
+    if (c == 0) {
+        return "a NUL byte";
     }
     if (c < 0x20 || c == 0x7f) {
         std::snprintf(text, sizeof text, "control character 0x%02x", static_cast<unsigned>(c));
@@ -189,11 +202,23 @@ std::string Lexer::describe_current()
     return "'" + utf8_of(c) + "'" + text;
 }
 
+// The character at the cursor, described; moves past it.
+std::string Lexer::describe_current()
+{
+    return at_end() ? "end of file" : describe_character(utf8_character());
+}
+
 Token Lexer::next()
 {
-    while (!at_end() &&
-           (current() == ' ' || current() == '\t' || current() == '\r' || current() == '\n')) {
-        advance();
+    for (;;) {
+        const unsigned char c = current();
+        if (c == ' ' || c == '\t' || c == '\r') {
+            step();
+        } else if (c == '\n') {
+            advance();
+        } else {
+            break;
+        }
     }
     if (at_end()) {
         return start(TokenKind::End);
@@ -214,21 +239,16 @@ Token Lexer::next()
         string(token);
         return token;
     }
-    if (c == '{') {
-        Token token = start(TokenKind::Binary);
-        binary(token);
-        return token;
-    }
-    static constexpr std::string_view symbols = "=:[](),<>+";
+    static constexpr std::string_view symbols = "=:[](),<>+{";
     if (symbols.find(static_cast<char>(c)) != std::string_view::npos) {
         Token token = start(TokenKind::Symbol);
-        token.text = std::string(1, static_cast<char>(c));
-        advance();
+        token.text = text_.substr(pos_, 1);
+        step();
         return token;
     }
-    const int line = line_;
-    const int column = column_;
-    fail(FormError::Kind::Syntax, line, column, "unexpected character " + describe_current());
+    Token token = start(TokenKind::Stray);
+    token.character = utf8_character();
+    return token;
 }
 
 // Letters, digits and '_', and dots between such runs: "Font.Name".
@@ -237,15 +257,15 @@ void Lexer::identifier(Token& token)
     const std::size_t begin = pos_;
     for (;;) {
         while (is_letter(current()) || is_digit(current())) {
-            advance();
+            step();
         }
         if (current() == '.' && is_letter(byte_at(1))) {
-            advance();
+            step();
             continue;
         }
         break;
     }
-    token.text = std::string(text_.substr(begin, pos_ - begin));
+    token.text = text_.substr(begin, pos_ - begin);
 }
 
 // -digits[.digits][e[+-]digits][s|c|d]; what the digits mean is the parser's business.
@@ -253,37 +273,38 @@ void Lexer::number(Token& token)
 {
     const std::size_t begin = pos_;
     if (current() == '-') {
-        advance();
+        step();
     }
     while (is_digit(current())) {
-        advance();
+        step();
     }
     if (current() == '.' && is_digit(byte_at(1))) {
-        advance();
+        step();
         while (is_digit(current())) {
-            advance();
+            step();
         }
     }
     if ((current() == 'e' || current() == 'E') &&
         (is_digit(byte_at(1)) ||
          ((byte_at(1) == '+' || byte_at(1) == '-') && is_digit(byte_at(2))))) {
-        advance();
+        step();
         if (current() == '+' || current() == '-') {
-            advance();
+            step();
         }
         while (is_digit(current())) {
-            advance();
+            step();
         }
     }
     if (current() == 's' || current() == 'c' || current() == 'd') {
-        advance();
+        step();
     }
-    token.text = std::string(text_.substr(begin, pos_ - begin));
+    token.text = text_.substr(begin, pos_ - begin);
     if (is_letter(current()) || is_digit(current()) || current() == '.') {
         const int line = line_;
         const int column = column_;
         fail(FormError::Kind::Syntax, line, column,
-             "unexpected character " + describe_current() + " after number '" + token.text + "'");
+             "expected a blank or a symbol after number '" + std::string(token.text) + "', found " +
+                 describe_current());
     }
 }
 
@@ -307,6 +328,11 @@ void Lexer::string(Token& token)
                     }
                     advance();
                 }
+                if (current() >= 0x20 && current() < 0x7f) {
+                    token.wide += static_cast<char16_t>(current());
+                    step();
+                    continue;
+                }
                 append_utf16(token.wide, utf8_character());
             }
         } else if (current() == '#') {
@@ -314,9 +340,8 @@ void Lexer::string(Token& token)
             const int column = column_;
             advance();
             if (!is_digit(current())) {
-                const std::string found = at_end() ? "end of file" : describe_current();
                 fail(FormError::Kind::Syntax, line, column,
-                     "expected a decimal character code after '#', found " + found);
+                     "expected a decimal character code after '#', found " + describe_current());
             }
             std::uint32_t code = 0;
             std::string digits;
@@ -339,11 +364,21 @@ void Lexer::string(Token& token)
 }
 
 // { hex digits }: two digits a byte, blanks allowed between bytes.
-void Lexer::binary(Token& token)
+std::string Lexer::binary(const Token& open)
 {
-    const int open_line = line_;
-    const int open_column = column_;
-    advance();
+    std::string bytes;
+    const int open_line = open.line;
+    const int open_column = open.column;
+    // A letter where a hex digit belongs is most likely words in braces, which other
+    // languages read as a comment.
+    auto found = [this] {
+        const bool letter = is_letter(current());
+        std::string text = describe_current();
+        if (letter) {
+            text += " (braces hold binary data here; the text form has no comments)";
+        }
+        return text;
+    };
     for (;;) {
         while (current() == ' ' || current() == '\t' || current() == '\r' || current() == '\n') {
             advance();
@@ -354,48 +389,54 @@ void Lexer::binary(Token& token)
         }
         if (current() == '}') {
             advance();
-            return;
+            return bytes;
         }
         const int high = hex_value(current());
         if (high < 0) {
             const int line = line_;
             const int column = column_;
             fail(FormError::Kind::Syntax, line, column,
-                 "expected a hex digit or '}' in binary data, found " + describe_current());
+                 "expected a hex digit or '}' in binary data, found " + found());
         }
         advance();
         const int low = hex_value(current());
         if (low < 0) {
             const int line = line_;
             const int column = column_;
-            const std::string found = at_end() ? "end of file" : describe_current();
             fail(FormError::Kind::Syntax, line, column,
-                 "expected the second hex digit of a byte in binary data, found " + found);
+                 "expected the second hex digit of a byte in binary data, found " + found());
         }
         advance();
-        token.bytes += static_cast<char>((high << 4) | low);
+        bytes += static_cast<char>((high << 4) | low);
     }
 }
 
 class TextReader {
 public:
-    TextReader(std::string_view text, const std::string& file) : lexer_(text, file) {}
+    TextReader(std::string_view text, const std::string& file)
+        : lexer_(text, file), scratch_(max_value_depth + 1)
+    {
+    }
 
     Node form();
 
 private:
+    // At most two tokens are looked at ahead, so three slots never run out; a reference
+    // that peek() returned stays valid until that token is taken.
     const Token& peek(std::size_t ahead = 0)
     {
-        while (ahead_.size() <= ahead) {
-            ahead_.push_back(lexer_.next());
+        while (ahead_count_ <= ahead) {
+            ahead_[(ahead_first_ + ahead_count_) % ahead_.size()] = lexer_.next();
+            ++ahead_count_;
         }
-        return ahead_[ahead];
+        return ahead_[(ahead_first_ + ahead) % ahead_.size()];
     }
     Token take()
     {
         peek();
-        Token token = std::move(ahead_.front());
-        ahead_.pop_front();
+        Token token = std::move(ahead_[ahead_first_]);
+        ahead_first_ = (ahead_first_ + 1) % ahead_.size();
+        --ahead_count_;
         return token;
     }
     Location location_of(const Token& token) const
@@ -427,20 +468,40 @@ private:
     static bool is_integer(const Token& token)
     {
         return token.kind == TokenKind::Number &&
-               token.text.find_first_of(".eEscd") == std::string::npos;
+               token.text.find_first_of(".eEscd") == std::string_view::npos;
     }
 
-    Node component(std::size_t depth);
-    Property property(std::size_t value_depth);
-    Value value(std::size_t depth);
-    Value number(const Token& token);
-    Value integer(const Token& token);
-    Value currency(const Token& token);
+    // Each reads into its first argument, which is empty: a tree value is too large to move
+    // around lightly.
+    void component(Node& node, std::size_t depth);
+    void property(Property& property, std::size_t value_depth);
+    void value(Value& value, std::size_t depth);
+    void number(Value& value, const Token& token);
+    void integer(Value& value, const Token& token);
+    void currency(Value& value, const Token& token);
     std::string plain_identifier(const std::string& what);
 
+    // Properties are read into the scratch list of their value depth and moved into a list
+    // of the exact size once it is complete; growing the list one property at a time would
+    // move each several times. Each depth has one list in progress at a time: a collection
+    // item's properties are one deeper than the property holding it, and a component's
+    // children start only once its own properties are done.
+    std::vector<Property>& scratch(std::size_t value_depth) { return scratch_[value_depth - 1]; }
+    static void move_into(std::vector<Property>& scratch, std::vector<Property>& list);
+
+    // Throws LimitExceeded at `at` if a value of `size` bytes is more than a value may hold.
+    void check_value_size(std::size_t size, const Token& at, const char* what) const;
+    // Throws LimitExceeded at `at`, where one more entry starts, if `count` entries are all
+    // one list, set or collection may have.
+    void check_list_length(std::size_t count, const Token& at, const char* entries) const;
+
     Lexer lexer_;
-    std::deque<Token> ahead_;
-    std::string component_name_;  // for the errors' data
+    std::array<Token, 3> ahead_;
+    std::size_t ahead_first_ = 0;
+    std::size_t ahead_count_ = 0;
+    std::vector<std::vector<Property>> scratch_;  // sized once, so that none moves
+    std::string component_name_;                  // for the errors' data
+    std::size_t component_count_ = 0;
 };
 
 std::string TextReader::describe(const Token& token)
@@ -450,11 +511,16 @@ std::string TextReader::describe(const Token& token)
             return "end of file";
         case TokenKind::String:
             return "a string";
-        case TokenKind::Binary:
-            return "binary data";
+        case TokenKind::Stray:
+            return describe_character(token.character);
         default:
-            return "'" + token.text + "'";
+            break;
     }
+    if (token.is_symbol('{')) {
+        return "'{' (braces hold binary data, which only a property's value can be; the text "
+               "form has no comments)";
+    }
+    return "'" + std::string(token.text) + "'";
 }
 
 bool TextReader::starts_value(const Token& token)
@@ -471,11 +537,12 @@ bool TextReader::starts_value(const Token& token)
             return true;
         case TokenKind::Number:
         case TokenKind::String:
-        case TokenKind::Binary:
             return true;
         case TokenKind::Symbol:
-            return token.is_symbol('[') || token.is_symbol('(') || token.is_symbol('<');
+            return token.is_symbol('[') || token.is_symbol('(') || token.is_symbol('<') ||
+                   token.is_symbol('{');
         case TokenKind::End:
+        case TokenKind::Stray:
             break;
     }
     return false;
@@ -486,7 +553,8 @@ Node TextReader::form()
     if (!at_component_keyword()) {
         expected("'object', 'inherited' or 'inline'", peek());
     }
-    Node root = component(1);
+    Node root;
+    component(root, 1);
     if (peek().kind != TokenKind::End) {
         component_name_.clear();
         expected("end of file after the root component", peek());
@@ -497,26 +565,59 @@ Node TextReader::form()
 std::string TextReader::plain_identifier(const std::string& what)
 {
     const Token& token = peek();
-    if (token.kind != TokenKind::Identifier || token.text.find('.') != std::string::npos) {
+    if (token.kind != TokenKind::Identifier || token.text.find('.') != std::string_view::npos) {
         expected(what, token);
     }
-    return take().text;
+    return std::string(take().text);
 }
 
-Node TextReader::component(std::size_t depth)
+void TextReader::move_into(std::vector<Property>& scratch, std::vector<Property>& list)
+{
+    list.reserve(list.size() + scratch.size());
+    std::move(scratch.begin(), scratch.end(), std::back_inserter(list));
+    scratch.clear();
+}
+
+void TextReader::check_value_size(std::size_t size, const Token& at, const char* what) const
+{
+    if (size > max_value_size) {
+        fail(FormError::Kind::LimitExceeded, at,
+             std::string(what) + " of " + std::to_string(size) + " bytes is longer than the " +
+                 std::to_string(max_value_size) + " bytes a value may hold");
+    }
+}
+
+void TextReader::check_list_length(std::size_t count, const Token& at, const char* entries) const
+{
+    if (count >= max_list_length) {
+        fail(FormError::Kind::LimitExceeded, at,
+             std::string("more than ") + std::to_string(max_list_length) + ' ' + entries);
+    }
+}
+
+// "Button1: TButton", or the class alone for a component without a name.
+std::string header_of(const Node& node)
+{
+    return node.name.empty() ? node.class_name : node.name + ": " + node.class_name;
+}
+
+void TextReader::component(Node& node, std::size_t depth)
 {
     const Token keyword = take();
-    Node node;
     node.location = location_of(keyword);
     if (depth > max_component_depth) {
         fail(FormError::Kind::NestingTooDeep, keyword,
              "components nested deeper than " + std::to_string(max_component_depth) + " levels");
     }
+    if (++component_count_ > max_component_count) {
+        fail(FormError::Kind::LimitExceeded, keyword,
+             "more than " + std::to_string(max_component_count) + " components in one description");
+    }
     node.inherited = equals_ignoring_case(keyword.text, "inherited");
     node.is_inline = equals_ignoring_case(keyword.text, "inline");
 
-    std::string first =
-        plain_identifier("a component name or class name after '" + keyword.text + "'");
+    std::string first = plain_identifier("a component name or class name after '" +
+                                         std::string(keyword.text) + "'");
     if (peek().is_symbol(':')) {
         take();
         node.name = std::move(first);
@@ -530,76 +631,76 @@ Node TextReader::component(std::size_t depth)
         if (!is_integer(peek())) {
             expected("an integer child position after '['", peek());
         }
-        node.child_position = integer(take()).integer;
+        Value position;
+        integer(position, take());
+        node.child_position = position.integer;
         if (!peek().is_symbol(']')) {
             expected("']' after the child position", peek());
         }
         take();
     }
 
-    const std::string header =
-        node.name.empty() ? node.class_name : node.name + ": " + node.class_name;
+    std::vector<Property>& properties = scratch(1);
     for (;;) {
         const Token& token = peek();
         if (token.kind == TokenKind::End) {
             fail(FormError::Kind::Syntax, token,
-                 "missing 'end' of '" + header + "' (opened at line " +
+                 "missing 'end' of '" + header_of(node) + "' (opened at line " +
                      std::to_string(keyword.line) + ")");
         }
         if (is_keyword(0, "end")) {
             take();
-            return node;
+            move_into(properties, node.properties);
+            return;
         }
         if (at_component_keyword()) {
-            node.children.push_back(component(depth + 1));
+            move_into(properties, node.properties);
+            component(node.children.emplace_back(), depth + 1);
             component_name_ = node.name;
             continue;
         }
         if (token.kind == TokenKind::Identifier) {
             if (!node.children.empty()) {
                 fail(FormError::Kind::Syntax, token,
-                     "property '" + token.text + "' of '" + header +
+                     "property '" + std::string(token.text) + "' of '" + header_of(node) +
                          "' comes after its child components; properties come first");
             }
-            node.properties.push_back(property(1));
+            property(properties.emplace_back(), 1);
             continue;
         }
-        expected("a property, 'object' or 'end' in '" + header + "'", token);
+        expected("a property, 'object' or 'end' in '" + header_of(node) + "'", token);
     }
 }
 
-Property TextReader::property(std::size_t value_depth)
+void TextReader::property(Property& property, std::size_t value_depth)
 {
     const Token name = take();
-    Property property;
     property.name = name.text;
     property.location = location_of(name);
     if (!peek().is_symbol('=')) {
-        expected("'=' after property name '" + name.text + "'", peek());
+        expected("'=' after property name '" + property.name + "'", peek());
     }
     take();
     try {
         if (!starts_value(peek())) {
-            expected("a value after '" + name.text + " ='", peek());
+            expected("a value after '" + property.name + " ='", peek());
         }
-        property.value = value(value_depth);
+        value(property.value, value_depth);
     } catch (const FormError& error) {
         throw error.in_property(component_name_, property.name);
     }
-    return property;
 }
 
-Value TextReader::value(std::size_t depth)
+void TextReader::value(Value& value, std::size_t depth)
 {
     Token token = take();
     if (token.kind == TokenKind::Number) {
-        return number(token);
+        number(value, token);
+        return;
     }
-    Value value;
     value.location = location_of(token);
     switch (token.kind) {
         case TokenKind::String: {
-            // Moved, not copied: a long string is held once while its parts are joined.
             std::u16string text = std::move(token.wide);
             while (peek().is_symbol('+')) {
                 take();
@@ -612,6 +713,7 @@ Value TextReader::value(std::size_t depth)
             for (char16_t c : text) {
                 narrow = narrow && c < 0x80;
             }
+            check_value_size(narrow ? text.size() : text.size() * 2, token, "string");
             if (narrow) {
                 value.type = text.size() <= 255 ? ValueType::String : ValueType::LongString;
                 value.bytes.assign(text.begin(), text.end());
@@ -619,7 +721,7 @@ Value TextReader::value(std::size_t depth)
                 value.type = ValueType::WideString;
                 value.wide = std::move(text);
             }
-            return value;
+            return;
         }
         case TokenKind::Identifier:
             if (equals_ignoring_case(token.text, "False")) {
@@ -629,32 +731,36 @@ Value TextReader::value(std::size_t depth)
             } else if (equals_ignoring_case(token.text, "nil")) {
                 value.type = ValueType::Nil;
             } else {
+                check_value_size(token.text.size(), token, "identifier");
                 value.type = ValueType::Ident;
                 value.bytes = token.text;
             }
-            return value;
-        case TokenKind::Binary:
-            value.type = ValueType::Binary;
-            value.bytes = token.bytes;
-            return value;
+            return;
         default:
             break;
+    }
+
+    if (token.is_symbol('{')) {
+        value.type = ValueType::Binary;
+        value.bytes = lexer_.binary(token);
+        return;
     }
 
     if (token.is_symbol('[')) {
         value.type = ValueType::Set;
         if (peek().is_symbol(']')) {
             take();
-            return value;
+            return;
         }
         for (;;) {
             if (peek().kind != TokenKind::Identifier) {
                 expected("a set element", peek());
             }
-            value.elements.push_back(take().text);
+            check_list_length(value.elements.size(), peek(), "elements in one set");
+            value.elements.emplace_back(take().text);
             if (peek().is_symbol(']')) {
                 take();
-                return value;
+                return;
             }
             if (!peek().is_symbol(',')) {
                 expected("',' or ']' in a set", peek());
@@ -669,22 +775,23 @@ Value TextReader::value(std::size_t depth)
              "lists and collections nested deeper than " + std::to_string(max_value_depth) +
                  " levels");
     }
-    const std::string opened = " (opened at line " + std::to_string(token.line) + ")";
+    auto opened = [&token] { return " (opened at line " + std::to_string(token.line) + ")"; };
     if (token.is_symbol('(')) {
         value.type = ValueType::List;
         for (;;) {
             const Token& next = peek();
             if (next.is_symbol(')')) {
                 take();
-                return value;
+                return;
             }
             if (next.kind == TokenKind::End) {
-                fail(FormError::Kind::Syntax, next, "missing ')' of the list" + opened);
+                fail(FormError::Kind::Syntax, next, "missing ')' of the list" + opened());
             }
             if (!starts_value(next)) {
                 expected("a value or ')' in the list", next);
             }
-            value.list.push_back(this->value(depth + 1));
+            check_list_length(value.list.size(), next, "values in one list");
+            this->value(value.list.emplace_back(), depth + 1);
         }
     }
 
@@ -693,28 +800,30 @@ Value TextReader::value(std::size_t depth)
         const Token& next = peek();
         if (next.is_symbol('>')) {
             take();
-            return value;
+            return;
         }
         if (next.kind == TokenKind::End) {
-            fail(FormError::Kind::Syntax, next, "missing '>' of the collection" + opened);
+            fail(FormError::Kind::Syntax, next, "missing '>' of the collection" + opened());
         }
         if (!is_keyword(0, "item")) {
             expected("'item' or '>' in the collection", next);
         }
+        check_list_length(value.items.size(), next, "items in one collection");
         const Token item_keyword = take();
-        CollectionItem item;
+        CollectionItem& item = value.items.emplace_back();
         item.location = location_of(item_keyword);
         if (peek().is_symbol('[')) {
             take();
             if (!is_integer(peek())) {
                 expected("an integer item order after '['", peek());
             }
-            item.order = integer(take());
+            integer(item.order.emplace(), take());
             if (!peek().is_symbol(']')) {
                 expected("']' after the item order", peek());
             }
             take();
         }
+        std::vector<Property>& properties = scratch(depth + 1);
         for (;;) {
             const Token& inside = peek();
             if (inside.kind == TokenKind::End) {
@@ -729,9 +838,9 @@ Value TextReader::value(std::size_t depth)
             if (inside.kind != TokenKind::Identifier) {
                 expected("a property or 'end' in the collection item", inside);
             }
-            item.properties.push_back(property(depth + 1));
+            property(properties.emplace_back(), depth + 1);
         }
-        value.items.push_back(std::move(item));
+        move_into(properties, item.properties);
     }
 }
 
@@ -757,19 +866,18 @@ std::from_chars_result parse_extended(const char* first, const char* end, long d
     return {end, std::errc{}};
 }
 
-Value TextReader::number(const Token& token)
+void TextReader::number(Value& value, const Token& token)
 {
-    const std::string& text = token.text;
+    const std::string text(token.text);
     const char last = text.back();
     const bool suffixed = last == 's' || last == 'c' || last == 'd';
     if (last == 'c') {
-        return currency(token);
+        return currency(value, token);
     }
     if (!suffixed && text.find_first_of(".eE") == std::string::npos) {
-        return integer(token);
+        return integer(value, token);
     }
 
-    Value value;
     value.location = location_of(token);
     const char* first = text.data();
     const char* end = text.data() + text.size() - (suffixed ? 1 : 0);
@@ -795,21 +903,19 @@ Value TextReader::number(const Token& token)
     if (result.ec != std::errc{} || result.ptr != end) {
         fail(FormError::Kind::Syntax, token, "malformed number '" + text + "'");
     }
-    return value;
 }
 
-Value TextReader::integer(const Token& token)
+void TextReader::integer(Value& value, const Token& token)
 {
-    Value value;
     value.location = location_of(token);
-    const std::string& text = token.text;
+    const std::string_view text = token.text;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value.integer);
     if (result.ec == std::errc::result_out_of_range) {
         fail(FormError::Kind::ValueOutOfRange, token,
-             "integer " + text + " is out of range of Int64");
+             "integer " + std::string(text) + " is out of range of Int64");
     }
     if (result.ec != std::errc{} || result.ptr != text.data() + text.size()) {
-        fail(FormError::Kind::Syntax, token, "malformed integer '" + text + "'");
+        fail(FormError::Kind::Syntax, token, "malformed integer '" + std::string(text) + "'");
     }
     const std::int64_t n = value.integer;
     if (n >= std::numeric_limits<std::int8_t>::min() &&
@@ -824,21 +930,20 @@ Value TextReader::integer(const Token& token)
     } else {
         value.type = ValueType::Int64;
     }
-    return value;
 }
 
 // Currency is a count of 1/10000, so its decimal digits are read exactly, not through a
 // binary real.
-Value TextReader::currency(const Token& token)
+void TextReader::currency(Value& value, const Token& token)
 {
-    Value value;
     value.type = ValueType::Currency;
     value.location = location_of(token);
     std::string_view text(token.text);
     text.remove_suffix(1);
     if (text.find_first_of("eE") != std::string_view::npos) {
-        fail(FormError::Kind::Syntax, token,
-             "Currency value '" + token.text + "' must be written without an exponent");
+        fail(
+            FormError::Kind::Syntax, token,
+            "Currency value '" + std::string(token.text) + "' must be written without an exponent");
     }
     const bool negative = text.front() == '-';
     if (negative) {
@@ -852,7 +957,7 @@ Value TextReader::currency(const Token& token)
     }
     if (fraction.size() > 4) {
         fail(FormError::Kind::ValueOutOfRange, token,
-             "Currency value '" + token.text + "' has more than 4 decimals");
+             "Currency value '" + std::string(token.text) + "' has more than 4 decimals");
     }
     // Magnitudes up to 2^63 are allowed so that the most negative value can be written.
     constexpr std::uint64_t limit = std::uint64_t{1} << 63;
@@ -873,17 +978,21 @@ Value TextReader::currency(const Token& token)
     }
     if (overflow || (!negative && magnitude == limit)) {
         fail(FormError::Kind::ValueOutOfRange, token,
-             "Currency value '" + token.text + "' is out of range");
+             "Currency value '" + std::string(token.text) + "' is out of range");
     }
     value.integer =
         negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
-    return value;
 }
 
 }  // namespace
 
 Node read_form_text(std::string_view text, std::string file_name)
 {
+    if (text.size() > max_description_size) {
+        throw FormError(FormError::Kind::LimitExceeded, SourceLocation{file_name, 1, 1},
+                        "text of " + std::to_string(text.size()) + " bytes is larger than the " +
+                            std::to_string(max_description_size) + " bytes a description may have");
+    }
     TextReader reader(text, file_name);
     return reader.form();
 }

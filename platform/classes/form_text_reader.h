@@ -53,12 +53,15 @@ namespace platform {
 //
 // Throws FormError located at the offending text:
 //   Syntax           something other than what the grammar allows here: the message says
-//                    what was expected and what was found; also an unterminated string,
-//                    a missing 'end', a '#' without a code, an odd number of hex digits
+//                    what was expected and what was found (a '{' outside a value is named
+//                    as such: braces hold binary data; the text form has no comments);
+//                    also an unterminated string, a missing 'end', a '#' without a code,
+//                    an odd number of hex digits
 //   ValueOutOfRange  an integer beyond Int64, a real beyond its type, a character code
 //                    above 65535, a Currency with more than four decimals
 //   InvalidEncoding  bytes that are not UTF-8
 //   NestingTooDeep   deeper than form_limits.h allows
+//   LimitExceeded    a text, a value, a list or a component count over form_limits.h
 // The component and, inside a property, the property are filled in where known.
 Node read_form_text(std::string_view text, std::string file_name);
 

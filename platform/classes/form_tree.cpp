@@ -1,10 +1,43 @@
 #include "platform/classes/form_tree.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace platform {
 
 namespace {
+
+bool has_nested(const Value& value)
+{
+    return !value.list.empty() || !value.items.empty();
+}
+
+// Moves what `value` holds nested inside its nested values to `pending`, so that destroying
+// them recurses no further; a shallow value loses nothing.
+void take_nested(Value& value, std::vector<Value>& pending)
+{
+    for (Value& element : value.list) {
+        if (has_nested(element)) {
+            pending.push_back(std::move(element));
+        }
+    }
+    for (CollectionItem& item : value.items) {
+        for (Property& property : item.properties) {
+            if (has_nested(property.value)) {
+                pending.push_back(std::move(property.value));
+            }
+        }
+    }
+}
+
+// The same for the children of `node`'s children.
+void take_grandchildren(Node& node, std::vector<Node>& pending)
+{
+    for (Node& child : node.children) {
+        std::move(child.children.begin(), child.children.end(), std::back_inserter(pending));
+        child.children.clear();
+    }
+}
 
 // The same real in the sense of the content a stream holds: a NaN is the same as a NaN
 // (else a tree holding one would differ from its own copy), and 0 differs from -0, which a
@@ -18,6 +51,37 @@ bool same_real(long double a, long double b)
 }
 
 }  // namespace
+
+// Destruction goes one level at a time through a list of pending values (or nodes): each
+// taken from the list first gives up what lies two levels below it, so no destructor finds
+// more than one level left to destroy.
+Value::~Value()
+{
+    if (!has_nested(*this)) {
+        return;
+    }
+    std::vector<Value> pending;
+    take_nested(*this, pending);
+    while (!pending.empty()) {
+        Value last = std::move(pending.back());
+        pending.pop_back();
+        take_nested(last, pending);
+    }
+}
+
+Node::~Node()
+{
+    if (children.empty()) {
+        return;
+    }
+    std::vector<Node> pending;
+    take_grandchildren(*this, pending);
+    while (!pending.empty()) {
+        Node last = std::move(pending.back());
+        pending.pop_back();
+        take_grandchildren(last, pending);
+    }
+}
 
 // Only the members that `type` gives a meaning to take part, so a value built in code with
 // stray data in an unused member still equals the same value read from a stream.

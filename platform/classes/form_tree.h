@@ -52,6 +52,15 @@ struct CollectionItem;
 //   Collection            items
 //   False, True, Nil      nothing
 struct Value {
+    Value() = default;
+    Value(const Value&) = default;
+    Value(Value&&) noexcept = default;
+    Value& operator=(const Value&) = default;
+    Value& operator=(Value&&) noexcept = default;
+    // Destroys nested lists and collections one level at a time, so a value built in code
+    // to any depth does not exhaust the stack.
+    ~Value();
+
     ValueType type = ValueType::Nil;
     std::int64_t integer = 0;
     long double real = 0;
@@ -83,6 +92,15 @@ struct CollectionItem {
 
 // One component of a description: the window itself at the root, its components below.
 struct Node {
+    Node() = default;
+    Node(const Node&) = default;
+    Node(Node&&) noexcept = default;
+    Node& operator=(const Node&) = default;
+    Node& operator=(Node&&) noexcept = default;
+    // Destroys the children one level at a time, so a tree built in code to any depth does
+    // not exhaust the stack.
+    ~Node();
+
     std::string class_name;
     std::string name;
     bool inherited = false;                      // "inherited" instead of "object" in the text form

@@ -1,6 +1,7 @@
 #include "platform/controls/win_control.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/classes/class_builder.h"
 #include "platform/controls/control_error.h"
@@ -57,6 +58,12 @@ void TWinControl::SetTabOrder(int order)
 {
     TWinControl* parent = GetParent();
     if (!parent) {
+        return;
+    }
+    // Reordering costs a pass over the siblings; a description sets every child's order,
+    // so while it loads the orders are kept and applied at once by the parent's Loaded().
+    if (parent->is_loading()) {
+        loaded_tab_order_ = order;
         return;
     }
     // Reorder among the windowed siblings only; other controls keep their places.
@@ -131,14 +138,54 @@ void TWinControl::insert_control(TControl* control)
     }
     if (native()) {
         control->create_native(native());
-        update_native_tab_order();
+        // Loaded() makes the chain once, so that loading many children stays linear.
+        if (!is_loading()) {
+            update_native_tab_order();
+        }
     }
 }
 
 void TWinControl::remove_control(TControl* control)
 {
-    controls_.erase(std::find(controls_.begin(), controls_.end(), control));
+    // From the back: a window's destruction removes its last-made children first.
+    controls_.erase(std::prev(std::find(controls_.rbegin(), controls_.rend(), control).base()));
     control->parent_ = nullptr;
+}
+
+void TWinControl::Loaded()
+{
+    TControl::Loaded();
+    apply_loaded_tab_orders();
+    if (native()) {
+        update_native_tab_order();
+    }
+}
+
+// Sorted by the orders kept, so that each child ends with the TabOrder its description gave
+// it when those number the children from 0; equal orders keep the children's order, and a
+// child without one sorts by its place.
+void TWinControl::apply_loaded_tab_orders()
+{
+    std::vector<TWinControl*> siblings = windowed_children();
+    if (std::none_of(siblings.begin(), siblings.end(),
+                     [](const TWinControl* c) { return c->loaded_tab_order_.has_value(); })) {
+        return;
+    }
+    std::vector<std::pair<long long, TWinControl*>> keyed;
+    for (std::size_t i = 0; i < siblings.size(); ++i) {
+        const std::optional<int>& order = siblings[i]->loaded_tab_order_;
+        const long long key = !order ? static_cast<long long>(i) : *order < 0 ? LLONG_MAX : *order;
+        keyed.emplace_back(key, siblings[i]);
+        siblings[i]->loaded_tab_order_.reset();
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::size_t next = 0;
+    for (TControl*& control : controls_) {
+        if (dynamic_cast<TWinControl*>(control)) {
+            control = keyed[next++].second;
+        }
+    }
 }
 
 void TWinControl::push_state()

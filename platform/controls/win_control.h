@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/controls/control.h"
@@ -32,6 +33,8 @@ public:
     // Throws ControlError when the control cannot take focus.
     void SetFocus();
     bool Focused() const;
+
+    void Loaded() override;
     // The first control in tab order under this one that has a tab stop and can take focus;
     // null if none.
     TWinControl* first_focusable() const;
@@ -49,9 +52,12 @@ private:
     void insert_control(TControl* control);
     void remove_control(TControl* control);
     std::vector<TWinControl*> windowed_children() const;
+    // Puts the children in the orders SetTabOrder kept while this control loaded.
+    void apply_loaded_tab_orders();
 
     std::vector<TControl*> controls_;
     bool tab_stop_ = false;
+    std::optional<int> loaded_tab_order_;  // set while the parent loads
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include "../forms/application_fixture.h"
 #include "platform/classes/form_error.h"
 #include "platform/classes/form_loader.h"
+#include "platform/classes/form_text_reader.h"
 #include "platform/classes/resource_not_found_error.h"
 #include "platform/controls/standard_classes.h"
 #include "test_forms.h"
@@ -80,6 +81,35 @@ TEST_F(FormLoading, EveryClassADescriptionMayNameIsCreatedOnTheForm)
         EXPECT_EQ(control->GetParent(), form);
         delete form;
     }
+}
+
+// The loader keeps each TabOrder until the whole description is in, then orders the
+// children and the native tab chain once: each ends with the order written for it, which
+// setting them one at a time in this order would not give (that gives B, A, C).
+TEST_F(FormLoading, TabOrdersFromADescriptionApplyOnceItHasLoaded)
+{
+    auto* form = new TProbeForm(Application);
+    load_component(*form,
+                   read_form_text("object Probe: TProbeForm\n"
+                                  "  object A: TButton\n    TabOrder = 2\n  end\n"
+                                  "  object C: TButton\n    TabOrder = 1\n  end\n"
+                                  "  object B: TButton\n    TabOrder = 0\n  end\n"
+                                  "  object D: TButton\n  end\n"
+                                  "end\n",
+                                  "probe.form"),
+                   standard_classes());
+    auto* a = static_cast<TWinControl*>(form->FindComponent("A"));
+    auto* b = static_cast<TWinControl*>(form->FindComponent("B"));
+    auto* c = static_cast<TWinControl*>(form->FindComponent("C"));
+    auto* d = static_cast<TWinControl*>(form->FindComponent("D"));
+    EXPECT_EQ(b->GetTabOrder(), 0);
+    EXPECT_EQ(c->GetTabOrder(), 1);
+    EXPECT_EQ(a->GetTabOrder(), 2);
+    EXPECT_EQ(d->GetTabOrder(), 3);  // without an order of its own, after those before it
+    EXPECT_EQ(widget(b)->nextInFocusChain(), widget(c));
+    EXPECT_EQ(widget(c)->nextInFocusChain(), widget(a));
+    EXPECT_EQ(widget(a)->nextInFocusChain(), widget(d));
+    EXPECT_FALSE(form->is_loading() || a->is_loading());
 }
 
 TEST_F(FormLoading, ALabelShowsEachNewCaptionAndTakesNoFocus)

@@ -1,12 +1,18 @@
 #include "platform/classes/form_loader.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/classes/form_error.h"
+#include "platform/classes/form_limits.h"
 #include "platform/classes/form_stream_reader.h"
 #include "platform/classes/form_stream_writer.h"
 #include "platform/classes/form_text_reader.h"
 #include "test_classes.h"
+#include "tree_builders.h"
 
 using namespace platform;
 using namespace test_classes;
@@ -247,6 +253,98 @@ TEST(FormLoader, FailedLoadDestroysEveryComponentItCreated)
     }
     // Widget1, A and Gadget1, then the root itself.
     EXPECT_EQ(TWidget::destroyed() - before, 4);
+}
+
+// A tree built in code has passed no reader, so the loader checks the limits itself.
+TEST(FormLoader, RefusesATreeBuiltInCodeOverALimit)
+{
+    using K = FormError::Kind;
+    auto child = [](Node& parent) -> Node& {
+        Node& node = parent.children.emplace_back();
+        node.class_name = "TGadget";
+        return node;
+    };
+    auto with_property = [](std::string name, Value value) {
+        Node tree = read_form_text(wrap(""), "f.form");
+        tree.properties.push_back(Property{std::move(name), std::move(value), {}});
+        return tree;
+    };
+    struct Case {
+        const char* name;
+        std::function<Node()> make;
+        K kind;
+        const char* detail;
+    };
+    const Case cases[] = {
+        // Far deeper than the loader's recursion could go without its own check.
+        {"nesting",
+         [&] {
+             Node tree = read_form_text(wrap(""), "f.form");
+             Node* at = &tree;
+             for (int depth = 2; depth <= 100'000; ++depth) {
+                 at = &child(*at);
+                 at->name = "N" + std::to_string(depth);
+             }
+             return tree;
+         },
+         K::NestingTooDeep, "components nested deeper than 64 levels"},
+        {"components",
+         [&] {
+             Node tree = read_form_text(wrap(""), "f.form");
+             while (tree.children.size() < max_component_count) {
+                 child(tree);
+             }
+             return tree;
+         },
+         K::LimitExceeded, "more than 65536 components in one description"},
+        {"string",
+         [&] {
+             return with_property("Caption", test::bytes(ValueType::LongString,
+                                                         std::string(max_value_size + 1, 'x')));
+         },
+         K::LimitExceeded,
+         "string of 134217729 bytes is longer than the 134217728 bytes a value may hold"},
+        {"set",
+         [&] {
+             return with_property(
+                 "Style", test::set(std::vector<std::string>(max_list_length + 1, "stBold")));
+         },
+         K::LimitExceeded, "more than 65536 elements in one set"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPanelRoot root;
+        try {
+            // The tree is destroyed at the end of the statement, deep as it may be.
+            load_component(root, c.make(), registry());
+            ADD_FAILURE() << "loaded";
+        } catch (const FormError& e) {
+            EXPECT_EQ(e.kind(), c.kind) << e.what();
+            EXPECT_EQ(e.detail(), c.detail);
+        }
+        EXPECT_EQ(root.ComponentCount(), 0);
+    }
+}
+
+TEST(FormLoader, NamesTheComponentPastTheDepthLimit)
+{
+    Node tree = read_form_text(wrap(""), "f.form");
+    Node* at = &tree;
+    for (std::size_t depth = 2; depth <= max_component_depth + 1; ++depth) {
+        at = &at->children.emplace_back();
+        at->class_name = "TWidget";
+        at->name = "N" + std::to_string(depth);
+    }
+    at->location = StreamLocation{"resource DEEP", 0x99};
+    TPanelRoot root;
+    try {
+        load_component(root, tree, registry());
+        FAIL() << "loaded";
+    } catch (const FormError& e) {
+        EXPECT_EQ(e.component(), "N65");
+        EXPECT_STREQ(e.what(),
+                     "resource DEEP: offset 0x99: components nested deeper than 64 levels");
+    }
 }
 
 TEST(FormLoader, SecondRootOfTheSameNameUnderOneOwnerGetsTheNextFreeName)

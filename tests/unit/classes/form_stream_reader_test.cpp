@@ -1,6 +1,7 @@
 #include "platform/classes/form_stream_reader.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -295,6 +296,92 @@ TEST(FormStreamReader, RejectsMalformedStreamsAtTheBadByte)
                 << error.what();
         }
     }
+}
+
+// `count` nameless components under the root, which makes count + 1 in all.
+Bytes components(std::size_t count)
+{
+    StreamBytes s;
+    s.signature().str("TForm1").str("Form1").u8({0x00});
+    for (std::size_t i = 0; i < count; ++i) {
+        s.str("T").u8({0x00, 0x00, 0x00});
+    }
+    s.u8({0x00});
+    return s.bytes;
+}
+
+// A property whose value opens with `head` and then holds `count` entries of `entry`.
+Bytes repeated(std::initializer_list<std::uint8_t> head, std::size_t count,
+               std::initializer_list<std::uint8_t> entry)
+{
+    StreamBytes s;
+    s.form_with_property("P").u8(head);
+    for (std::size_t i = 0; i < count; ++i) {
+        s.u8(entry);
+    }
+    s.u8({0x00, 0x00, 0x00});
+    return s.bytes;
+}
+
+struct OverLimit {
+    const char* name;
+    std::function<Bytes()> make;  // made one at a time: some are hundreds of megabytes
+    std::size_t offset;
+    const char* detail;
+};
+
+TEST(FormStreamReader, RefusesWhatIsOverALimitNamingIt)
+{
+    const std::size_t value_at = StreamBytes().form_with_property("P").size();
+    const std::size_t entries_at = value_at + 1;
+    auto binary_of = [](std::size_t size) {
+        Bytes bytes = StreamBytes().form_with_property("P").u8({0x0a}).u32(size).bytes;
+        bytes.resize(bytes.size() + size);
+        bytes.insert(bytes.end(), {0x00, 0x00, 0x00});
+        return bytes;
+    };
+    const OverLimit cases[] = {
+        {"stream", [] { return Bytes(max_description_size + 1); }, 0,
+         "stream of 268435457 bytes is larger than the 268435456 bytes a description may have"},
+        {"components", [] { return components(max_component_count); },
+         11 + 6 + 1 + (max_component_count - 1) * 5,
+         "more than 65536 components in one description"},
+        {"list", [] { return repeated({0x01}, max_list_length + 1, {0x08}); },
+         entries_at + max_list_length, "more than 65536 values in one list"},
+        {"set",
+         [] {
+             return repeated({0x0b}, max_list_length + 1, {0x01, 'a'});
+         },
+         entries_at + 2 * max_list_length, "more than 65536 elements in one set"},
+        {"collection",
+         [] {
+             return repeated({0x0e}, max_list_length + 1, {0x01, 0x00});
+         },
+         entries_at + 2 * max_list_length, "more than 65536 items in one collection"},
+        {"binary", [&] { return binary_of(max_value_size + 1); }, value_at + 1,
+         "binary of 134217729 bytes is longer than the 134217728 bytes a value may hold"},
+    };
+    for (const OverLimit& over : cases) {
+        SCOPED_TRACE(over.name);
+        try {
+            read_form_stream(over.make(), "big.bin");
+            ADD_FAILURE() << "read without error";
+        } catch (const FormError& error) {
+            EXPECT_EQ(error.kind(), Kind::LimitExceeded) << error.what();
+            EXPECT_EQ(offset_of(error.location()), over.offset) << error.what();
+            EXPECT_EQ(error.detail(), over.detail);
+        }
+    }
+}
+
+TEST(FormStreamReader, AcceptsCountsUpToTheLimit)
+{
+    EXPECT_EQ(read_form_stream(components(max_component_count - 1), "t").children.size(),
+              max_component_count - 1);
+    EXPECT_EQ(read_form_stream(repeated({0x01}, max_list_length, {0x08}), "t")
+                  .properties[0]
+                  .value.list.size(),
+              max_list_length);
 }
 
 // A file without the signature never gets this far in formconv, so the message is pinned

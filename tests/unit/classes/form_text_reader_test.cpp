@@ -1,6 +1,7 @@
 #include "platform/classes/form_text_reader.h"
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -316,6 +317,83 @@ TEST(FormTextReader, RejectsMalformedTextWhereTheFaultIs)
                 << error.what();
         }
     }
+}
+
+// A root with `count` components under it, one a line from line 2, which makes count + 1.
+std::string components(std::size_t count)
+{
+    std::string text = "object F: T\n";
+    for (std::size_t i = 0; i < count; ++i) {
+        text += "  object T end\n";
+    }
+    return text + "end\n";
+}
+
+// A property P whose value is `open`, `count` times `entry`, then `close`.
+std::string repeated(const char* open, std::size_t count, const std::string& entry,
+                     const char* close)
+{
+    std::string text = "object F: T\n  P = ";
+    text += open;
+    text.reserve(text.size() + count * entry.size() + 16);
+    for (std::size_t i = 0; i < count; ++i) {
+        text += entry;
+    }
+    return text + close + "\nend\n";
+}
+
+struct OverLimit {
+    const char* name;
+    std::function<std::string()> make;  // made one at a time: some are hundreds of megabytes
+    int line;
+    int column;
+    const char* detail;
+};
+
+TEST(FormTextReader, RefusesWhatIsOverALimitNamingIt)
+{
+    const int entries_at = 8;  // the column after "  P = ("
+    const OverLimit cases[] = {
+        {"text", [] { return std::string(max_description_size + 1, ' '); }, 1, 1,
+         "text of 268435457 bytes is larger than the 268435456 bytes a description may have"},
+        {"components", [] { return components(max_component_count); },
+         static_cast<int>(max_component_count) + 1, 3,
+         "more than 65536 components in one description"},
+        {"list", [] { return repeated("(", max_list_length + 1, "1 ", ")"); }, 2,
+         entries_at + 2 * static_cast<int>(max_list_length), "more than 65536 values in one list"},
+        {"set", [] { return repeated("[", max_list_length + 1, "a,", "a]"); }, 2,
+         entries_at + 2 * static_cast<int>(max_list_length), "more than 65536 elements in one set"},
+        {"collection", [] { return repeated("<", max_list_length + 1, "item end ", ">"); }, 2,
+         entries_at + 9 * static_cast<int>(max_list_length),
+         "more than 65536 items in one collection"},
+        // Two bytes a character once one is not ASCII.
+        {"wide string", [] { return repeated("'\xc3\xa9", max_value_size / 2, "x", "'"); }, 2, 7,
+         "string of 134217730 bytes is longer than the 134217728 bytes a value may hold"},
+        {"identifier", [] { return repeated("", max_value_size + 1, "x", ""); }, 2, 7,
+         "identifier of 134217729 bytes is longer than the 134217728 bytes a value may hold"},
+    };
+    for (const OverLimit& over : cases) {
+        SCOPED_TRACE(over.name);
+        try {
+            read_form_text(over.make(), "big.form");
+            ADD_FAILURE() << "read without error";
+        } catch (const FormError& error) {
+            EXPECT_EQ(error.kind(), Kind::LimitExceeded) << error.what();
+            EXPECT_EQ(error.location(),
+                      Location(SourceLocation{"big.form", over.line, over.column}));
+            EXPECT_EQ(error.detail(), over.detail);
+        }
+    }
+}
+
+TEST(FormTextReader, AcceptsCountsUpToTheLimit)
+{
+    EXPECT_EQ(read_form_text(components(max_component_count - 1), "t").children.size(),
+              max_component_count - 1);
+    EXPECT_EQ(read_form_text(repeated("(", max_list_length, "1 ", ")"), "t")
+                  .properties[0]
+                  .value.list.size(),
+              max_list_length);
 }
 
 TEST(FormTextReader, ErrorNamesTheComponentAndProperty)

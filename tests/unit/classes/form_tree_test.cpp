@@ -20,6 +20,45 @@ Node form_with(Value value)
     return node;
 }
 
+// Destruction is what these check: nested this deep, a destructor that recursed once a
+// level would overflow the stack.
+TEST(FormTree, DestroysValuesNestedToAnyDepth)
+{
+    constexpr int depth = 400'000;
+    Value outer = list({});
+    Value* at = &outer;
+    for (int level = 1; level < depth; ++level) {
+        if (level % 2 == 0) {
+            at = &at->list.emplace_back(list({}));
+        } else {
+            Value collection = make(ValueType::Collection);
+            collection.items.emplace_back().properties.push_back(Property{"P", list({}), {}});
+            at->list.push_back(std::move(collection));
+            at = &at->list.back().items[0].properties[0].value;
+        }
+    }
+    int levels = 1;
+    for (const Value* v = &outer; !v->list.empty() || !v->items.empty(); ++levels) {
+        v = !v->list.empty() ? &v->list[0] : &v->items[0].properties[0].value;
+    }
+    EXPECT_GT(levels, depth);
+}
+
+TEST(FormTree, DestroysNodesNestedToAnyDepth)
+{
+    constexpr int depth = 400'000;
+    Node root;
+    Node* at = &root;
+    for (int level = 1; level < depth; ++level) {
+        at = &at->children.emplace_back();
+    }
+    int levels = 1;
+    for (const Node* n = &root; !n->children.empty(); n = &n->children[0]) {
+        ++levels;
+    }
+    EXPECT_EQ(levels, depth);
+}
+
 TEST(FormTreeEquality, IgnoresLocations)
 {
     Node a = form_with(integer(ValueType::Int16, 280));
