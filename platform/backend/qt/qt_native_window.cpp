@@ -2,6 +2,8 @@
 // for its children.
 #include "platform/backend/qt/qt_native_window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -181,15 +183,30 @@ public:
         }
     }
 
-    // Only the window manager is told, through WM_TRANSIENT_FOR, so that it keeps the form
-    // above its owner: Qt's own transient parents and modality change how Qt activates
-    // windows, and the controls already keep input from the owner. Qt deletes the property
-    // whenever it maps a window that is not a dialog, so it is written again after each
-    // show; the window manager takes it in as a change of the mapped window.
+    // On X11 only the window manager is told, through WM_TRANSIENT_FOR, so that it keeps
+    // the form above its owner: Qt's own transient parents and modality change how Qt
+    // activates windows, and the controls already keep input from the owner. Qt deletes the
+    // property whenever it maps a window that is not a dialog, so it is written again after
+    // each show; the window manager takes it in as a change of the mapped window.
     void set_transient_for(xcb_window_t owner)
     {
         transient_for_ = owner;
         write_transient_for();
+    }
+
+    // Whether the form is shown as a modal dialog of another window; assistive tools are
+    // told at once.
+    bool is_modal_dialog() const { return modal_dialog_; }
+    void set_modal_dialog(bool modal)
+    {
+        if (modal == modal_dialog_) {
+            return;
+        }
+        modal_dialog_ = modal;
+        QAccessible::State changed;
+        changed.modal = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
     }
 
 protected:
@@ -272,14 +289,12 @@ private:
 
     // Qt reports no frame until the window manager has framed the window; the frame known
     // before the first show stands for it until then, and Qt's from the first it reports.
-    // Asked while the window manager is still building the frame, before it announces it,
-    // Qt measures the window it was put into: on X11 a frame window not yet sized (1x1)
-    // gives sides below zero, and a client area fitted to them is twice as large. Such a
-    // frame is not the one coming, so the frame stays as it was until that one arrives.
     QMargins frame_margins()
     {
         const QWindow* window = windowHandle();
         const QMargins reported = window ? window->frameMargins() : QMargins();
+        // While the window manager reparents the window, Qt can measure it against a frame
+        // not yet sized and report sides of minus the window's size: no frame to fit to.
         if (reported.left() < 0 || reported.top() < 0 || reported.right() < 0 ||
             reported.bottom() < 0) {
             return fitted_;
@@ -353,6 +368,29 @@ private:
     bool frame_asked_ = false;
     bool check_pending_ = false;
     xcb_window_t transient_for_ = 0;  // the owner's window, none when 0
+    bool modal_dialog_ = false;
+};
+
+// What assistive tools are told a form is: a frame named by its title, or, while it is
+// shown modally, a modal dialog. (Qt takes a plain QWidget for a filler.)
+class FormAccessible final : public QAccessibleWidget {
+public:
+    explicit FormAccessible(FormWidget* form) : QAccessibleWidget(form, QAccessible::Window) {}
+
+    QAccessible::Role role() const override
+    {
+        return form().is_modal_dialog() ? QAccessible::Dialog : QAccessible::Window;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.modal = form().is_modal_dialog();
+        return state;
+    }
+
+private:
+    const FormWidget& form() const { return *static_cast<const FormWidget*>(widget()); }
 };
 
 // A push button clicks on a mouse click, on Space (QAbstractButton's own handling) and on
@@ -599,9 +637,24 @@ public:
 
     void set_modal_owner(NativeWindow* owner) override
     {
-        auto* form = dynamic_cast<FormWidget*>(widget_.data());
+        if (!widget_ || kind_ != Kind::TopLevel) {
+            return;
+        }
+        auto* form = static_cast<FormWidget*>(widget_.data());
         QWidget* owner_widget = owner ? qt::widget_of(*owner) : nullptr;
-        if (!form || !x11_connection()) {
+        form->set_modal_dialog(owner_widget != nullptr);
+        // A Wayland compositor places and stacks windows itself and is told only through
+        // the toolkit's window handle.
+        if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) {
+            widget_->winId();
+            if (owner_widget) {
+                owner_widget->winId();
+            }
+            widget_->windowHandle()->setTransientParent(owner_widget ? owner_widget->windowHandle()
+                                                                     : nullptr);
+            return;
+        }
+        if (!x11_connection()) {
             return;  // no window manager to tell (offscreen, say)
         }
         form->set_transient_for(owner_widget ? static_cast<xcb_window_t>(owner_widget->winId())
@@ -690,6 +743,12 @@ private:
 };
 
 }  // namespace
+
+QAccessibleInterface* form_accessible(const QString& /*class_name*/, QObject* object)
+{
+    auto* form = dynamic_cast<FormWidget*>(object);
+    return form ? new FormAccessible(form) : nullptr;
+}
 
 QWidget* widget_of(const NativeWindow& window)
 {
