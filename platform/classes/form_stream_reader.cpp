@@ -59,8 +59,10 @@ public:
     void component(Node& node, std::size_t depth);
 
 private:
-    Location here() const { return in_.location(); }
-    Location at(std::size_t offset) const { return in_.location_at(offset); }
+    // Stream locations, not Location: assigned to a tree's Location they are built in place
+    // instead of moved in from a temporary.
+    StreamLocation here() const { return in_.location(); }
+    StreamLocation at(std::size_t offset) const { return in_.location_at(offset); }
 
     // Properties until the zero byte that closes the list, appended to `list`. `owner` is
     // the component they belong to, or null for a collection item. Values are read in place,
