@@ -4,6 +4,7 @@
 // builds the window and destroys it again.
 #include <QApplication>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QPushButton>
 #include <QUiLoader>
@@ -88,6 +89,16 @@ TApplication& application()
     return *app;
 }
 
+// Delivers what an iteration left posted, as the event loop would once the window is gone.
+// The backend deletes a control's widget only then, so this makes destroying the window
+// count as it does for widgets deleted in code. And every case ends with nothing queued:
+// Qt scans its queue of posted events whenever an object with events in it is destroyed,
+// so a queue left to grow would slow every later case.
+void settle()
+{
+    QCoreApplication::sendPostedEvents();
+}
+
 void set_counters(benchmark::State& state, std::size_t bytes)
 {
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -123,6 +134,7 @@ void BM_LoadIntoLiveComponents(benchmark::State& state)
         load_component(*form, tree, standard_classes());
         benchmark::DoNotOptimize(form->ComponentCount());
         delete form;
+        settle();
     }
     set_counters(state, 0);
 }
@@ -138,6 +150,7 @@ void BM_QUiLoader(benchmark::State& state)
         QWidget* form = loader.load(&buffer);
         benchmark::DoNotOptimize(form);
         delete form;
+        settle();
     }
     set_counters(state, static_cast<std::size_t>(ui.size()));
 }
@@ -159,6 +172,7 @@ void BM_WidgetsInCode(benchmark::State& state)
         }
         benchmark::DoNotOptimize(form);
         delete form;
+        settle();
     }
     set_counters(state, 0);
 }
