@@ -91,11 +91,13 @@ TApplication& application()
 
 // Delivers what an iteration left posted, as the event loop would once the window is gone.
 // The backend deletes a control's widget only then, so this makes destroying the window
-// count as it does for widgets deleted in code. And every case ends with nothing queued:
-// Qt scans its queue of posted events whenever an object with events in it is destroyed,
-// so a queue left to grow would slow every later case.
+// count as it does for widgets deleted in code. Outside any event loop Qt delivers deferred
+// deletions only when asked for them by type; the second call, for every type, also drops
+// the delivered entries from the queue. Qt scans that queue whenever an object with events
+// in it is destroyed, so a queue left to grow would slow every later case.
 void settle()
 {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::sendPostedEvents();
 }
 
