@@ -1,21 +1,31 @@
 # The README's two commands. Everything else is CMake's; see CMakePresets.json.
 #   make run    install what is missing, build, start the program
 #   make test   install what is missing, build, run every test
-.PHONY: all setup setup-bench build run test test-asan bench clean setup-win32 build-win32 test-win32 run-win32
+# `make run` installs only what building and running the program needs; the test tools come
+# with `make test`, the packaging tools with `make package`.
+.PHONY: all setup setup-test setup-bench build run test test-asan bench clean setup-win32 \
+        build-win32 test-win32 run-win32 setup-package package test-packages
 
 all: build
 
 setup:
 	bash scripts/setup.sh linux
 
-build: setup
-	cmake --preset linux $(if $(CI),-DWARNINGS_AS_ERRORS=ON)
-	cmake --build --preset linux
+setup-test:
+	bash scripts/setup.sh linux test
 
 setup-bench:
 	bash scripts/setup.sh bench
 
-run: build
+# Everything, the tests included.
+build: setup-test
+	cmake --preset linux -DBUILD_TESTING=ON $(if $(CI),-DWARNINGS_AS_ERRORS=ON)
+	cmake --build --preset linux
+
+# The program alone: no test is configured, so nothing a test needs is looked for.
+run: setup
+	cmake --preset linux -DBUILD_TESTING=OFF $(if $(CI),-DWARNINGS_AS_ERRORS=ON)
+	cmake --build --preset linux --target big5_caption_demo
 	build/linux/app/big5_caption_demo
 
 JOBS := $(shell nproc 2>/dev/null || echo 2)
@@ -29,7 +39,7 @@ test: setup-bench build
 	$(MAKE) test-win32
 
 # Leaks inside libdbus, which Qt's X11 layer loads, are the system's, not ours.
-test-asan: setup
+test-asan: setup-test
 	cmake --preset linux-asan $(if $(CI),-DWARNINGS_AS_ERRORS=ON)
 	cmake --build --preset linux-asan
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/e2e/lsan_suppressions.txt \
@@ -59,6 +69,22 @@ test-win32: build-win32
 run-win32: build-win32
 	bash scripts/wine_prefix.sh $(WIN32_PREFIX)
 	WINEPREFIX=$(WIN32_PREFIX) WINEDEBUG=-all wine build/win32/app/big5_caption_demo.exe
+
+# The Debian package (build/linux/packages/) and the Windows installer and zip
+# (build/win32/packages/).
+setup-package:
+	bash scripts/setup.sh package
+
+package: build build-win32 setup-package
+	cmake --build --preset linux --target package
+	cmake --build --preset win32 --target package
+
+# The packages as users meet them: the .deb unpacked and the installer run under Wine, each
+# program then through the end-to-end scenario. Slow, so not part of `make test`.
+test-packages: build build-win32 setup-package
+	bash scripts/setup.sh gui
+	ctest --preset linux-packages
+	ctest --preset win32-packages
 
 clean:
 	rm -rf build

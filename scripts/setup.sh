@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build needs, only those that are missing.
-# Usage: scripts/setup.sh [linux|bench|gui|win32]...   (default: linux)
-#   linux  compilers, CMake, Ninja, Qt 6 Widgets, GoogleTest, and the fonts the program
-#          needs (a Traditional Chinese one for its label)
-#   bench  Google Benchmark and QUiLoader (qt6-tools-dev), for bench/
-#   gui    a real X display for end-to-end tests: Xvfb, openbox, xdotool, fonts, OCR
-#   win32  the mingw-w64 cross compiler and Wine (32-bit, through i386 multiarch) with its
-#          fonts, a display for the end-to-end test under Wine, and the locales it runs the
-#          program in
+# Usage: scripts/setup.sh [linux|test|bench|gui|win32|package]...   (default: linux)
+#   linux    what building and running the program needs: compilers, CMake, Ninja, Qt 6
+#            Widgets, the icon renderer, and the fonts the program needs (a Traditional
+#            Chinese one for its label)
+#   test     GoogleTest, clang-format, and the desktop-entry and AppStream validators the
+#            install test runs
+#   bench    Google Benchmark and QUiLoader (qt6-tools-dev), for bench/
+#   gui      a real X display for end-to-end tests: Xvfb, openbox, xdotool, fonts, OCR
+#   win32    the mingw-w64 cross compiler and Wine (32-bit, through i386 multiarch) with its
+#            fonts, a display for the end-to-end test under Wine, and the locales it runs
+#            the program in
+#   package  what makes and checks the packages: dpkg-shlibdeps, lintian, NSIS
 set -euo pipefail
 
 want=()
@@ -15,9 +19,9 @@ need_i386=0
 need_locales=()
 for group in "${@:-linux}"; do
   case "$group" in
-    linux) want+=(g++ cmake ninja-build make pkg-config qt6-base-dev libxcb1-dev libgtest-dev
-                  googletest clang-format
+    linux) want+=(g++ cmake ninja-build make pkg-config qt6-base-dev libxcb1-dev librsvg2-bin
                   fontconfig fonts-dejavu-core fonts-arphic-uming) ;;
+    test)  want+=(libgtest-dev googletest clang-format desktop-file-utils appstream) ;;
     bench) want+=(libbenchmark-dev qt6-tools-dev) ;;
     gui)   want+=(xvfb openbox xdotool x11-utils imagemagick fontconfig fonts-dejavu-core
                   fonts-arphic-uming tesseract-ocr tesseract-ocr-chi-tra locales python3) ;;
@@ -26,7 +30,9 @@ for group in "${@:-linux}"; do
                   imagemagick fonts-arphic-uming)
            need_i386=1
            need_locales+=(zh_TW.UTF-8 en_US.UTF-8) ;;
-    *) echo "setup.sh: unknown package group '$group' (expected linux, bench, gui or win32)" >&2; exit 2 ;;
+    package) want+=(dpkg-dev lintian nsis) ;;
+    *) echo "setup.sh: unknown package group '$group' (expected linux, test, bench, gui, win32 or package)" >&2
+       exit 2 ;;
   esac
 done
 

@@ -20,13 +20,16 @@ fi
 export WINEPREFIX="$prefix"
 export WINEDEBUG=-all
 # Neither the .NET nor the HTML engine is used; without this wineboot offers to download them.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# winemenubuilder would copy the prefix's Start-menu shortcuts into the user's own desktop
+# menus, outside the prefix.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset DISPLAY WAYLAND_DISPLAY
 
 # Decorated=N: Wine draws the frame itself, so the X window is the whole outer window and a
 #   form's outer rectangle is what the program asked for, whatever the window manager.
 # ShowCrashDialog=0: a crash ends the process instead of waiting for someone to click.
 # Audio="": no sound driver to look for on a machine without one.
+# DllOverrides: the engines and winemenubuilder stay off for every program run in the prefix.
 settings=$(cat <<'EOF'
 REGEDIT4
 
@@ -42,6 +45,7 @@ REGEDIT4
 [HKEY_CURRENT_USER\Software\Wine\DllOverrides]
 "mscoree"=""
 "mshtml"=""
+"winemenubuilder.exe"=""
 EOF
 )
 

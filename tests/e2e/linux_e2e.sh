@@ -586,6 +586,10 @@ main_run() {
     fi
     park_pointer
     grab_label "$form2" "$artifacts/form2-after-full.png" "$artifacts/form2-after.png" || true
+    read -r x y w h <<<"$(client_geometry "$form2")"
+    read -r l r t b <<<"$(frame_extents "$form2")"
+    crop "$artifacts/form2-after-full.png" $((x - l)) $((y - t)) $((w + l + r)) $((h + t + b)) \
+        "$artifacts/form2.png"
     note "label area before/after: $(pixel_difference "$artifacts/form2-before.png" "$artifacts/form2-after.png") pixels differ"
     check_label_text "new caption" "$artifacts/form2-after.png" "$test_caption" "sans-serif:lang=zh-tw"
     ocr_label "$artifacts/form2-after-full.png" "$form2"

@@ -3,26 +3,36 @@
 # window manager), once with LANG=zh_TW.UTF-8 and once with LANG=en_US.UTF-8, each in a
 # fresh Wine prefix.
 #
-#   tests/e2e/win32_e2e.sh PROGRAM.exe ARTIFACTS_DIR PREFIX_DIR
+#   tests/e2e/win32_e2e.sh [--installed] PROGRAM.exe ARTIFACTS_DIR PREFIX_DIR
 #
 # ARTIFACTS_DIR/<language>/ keeps the screenshots and the program's output. PREFIX_DIR is
-# made afresh for each language (scripts/wine_prefix.sh) and removed after it. Prints a PASS
-# or FAIL line a check and exits non-zero if any failed. Needs no display and no input;
-# everything it starts it stops.
+# made afresh for each language (scripts/wine_prefix.sh) and removed after it; with
+# --installed it is a prefix the program was installed into, used as it is for both runs and
+# left in place. Prints a PASS or FAIL line a check and exits non-zero if any failed. Needs
+# no display and no input; everything it starts it stops.
 set -uo pipefail
 export LC_ALL=C  # for the tools whose output is parsed; the program gets LANG alone
 
+own_prefix=1
+if [[ "${1:-}" == --installed ]]; then
+  own_prefix=0
+  shift
+fi
 if [[ $# -ne 3 ]]; then
-  echo "usage: $0 PROGRAM.exe ARTIFACTS_DIR PREFIX_DIR" >&2
+  echo "usage: $0 [--installed] PROGRAM.exe ARTIFACTS_DIR PREFIX_DIR" >&2
   exit 2
 fi
 program=$(realpath -m "$1")
 artifacts=$(realpath -m "$2")
 prefix=$(realpath -m "$3")
 # The prefix is removed after each run: never one that is not this script's own.
-if [[ "$prefix" == / || "$prefix" == "$(realpath -m "${HOME:-/}")" ||
-      "$prefix" == "$(realpath -m "${HOME:-/}/.wine")" ]]; then
+if [[ $own_prefix -eq 1 && ( "$prefix" == / || "$prefix" == "$(realpath -m "${HOME:-/}")" ||
+      "$prefix" == "$(realpath -m "${HOME:-/}/.wine")" ) ]]; then
   echo "$0: PREFIX_DIR $prefix would be removed; give a folder of its own" >&2
+  exit 2
+fi
+if [[ $own_prefix -eq 0 && ! -f "$prefix/system.reg" ]]; then
+  echo "$0: --installed: $prefix is not a Wine prefix" >&2
   exit 2
 fi
 here=$(cd "$(dirname "$0")" && pwd)
@@ -50,7 +60,7 @@ openbox_pid=""
 program_pid=""
 
 # Ends what a run left running: the program, if a check gave up on it, and the prefix's
-# Wine server; then the prefix goes.
+# Wine server; then the prefix goes, unless it is the one the program is installed in.
 stop_program() {
   if [[ -n "$program_pid" ]] && kill -0 "$program_pid" 2>/dev/null; then
     kill "$program_pid" 2>/dev/null
@@ -59,7 +69,7 @@ stop_program() {
   program_pid=""
   if [[ -d "$prefix" ]]; then
     WINEPREFIX="$prefix" wineserver -k 2>/dev/null
-    rm -rf "$prefix"
+    [[ $own_prefix -eq 1 ]] && rm -rf "$prefix"
   fi
   return 0
 }
@@ -263,13 +273,14 @@ run() {
   shift
   local shots="$artifacts/$language"
   echo "--- LANG=$language${*:+, arguments: $*}"
-  rm -rf "$shots" "$prefix"
+  rm -rf "$shots"
+  [[ $own_prefix -eq 1 ]] && rm -rf "$prefix"
   mkdir -p "$shots"
   if ! locale -a | grep -qix "${language%%.*}.utf8"; then
     abort_run "$language: the locale is not installed (bash scripts/setup.sh win32 makes it)"
     return
   fi
-  if ! bash "$prefix_script" "$prefix" >"$shots/prefix.log" 2>&1; then
+  if [[ $own_prefix -eq 1 ]] && ! bash "$prefix_script" "$prefix" >"$shots/prefix.log" 2>&1; then
     abort_run "$language: making the Wine prefix failed (see $shots/prefix.log)"
     return
   fi

@@ -94,6 +94,9 @@ public:
         std::setlocale(LC_NUMERIC, "C");
         // Forms are hidden, never closed, and the controls decide when the program ends.
         QApplication::setQuitOnLastWindowClosed(false);
+        // The name of the program's desktop entry: window systems that go by it (a Wayland
+        // compositor's app id) find the entry's name and icon.
+        QGuiApplication::setDesktopFileName(QStringLiteral(DESKTOP_ENTRY_ID));
         waker_ = std::make_unique<QObject>();
     }
 
@@ -143,7 +146,17 @@ public:
         const QImage image(icon.rgba.data(), icon.width, icon.height, icon.width * 4,
                            QImage::Format_RGBA8888);
         // fromImage copies the pixels, so the image may borrow them until then.
-        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
+        QIcon window_icon(QPixmap::fromImage(image));
+        // Installed, the icon theme has the picture at other sizes too, so that a large window
+        // icon (at 2x scale, or in a task switcher) is drawn from a large picture, not the
+        // resource's image enlarged; the resource's own size stays as it is.
+        const QIcon themed = QIcon::fromTheme(QGuiApplication::desktopFileName());
+        for (const QSize& size : themed.availableSizes()) {
+            if (size != image.size()) {
+                window_icon.addPixmap(themed.pixmap(size, 1.0));
+            }
+        }
+        QApplication::setWindowIcon(window_icon);
     }
 
     // Each index is answered by the palette role drawn for the same purpose; an index with

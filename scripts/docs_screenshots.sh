@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Puts the end-to-end test's pictures of the two windows, frames included, where the README
+# shows them: docs/form1.png (the main window) and docs/form2.png (the second window after
+# its button was pressed). Time stamps are stripped, so an unchanged window leaves the file
+# unchanged.
+# Usage: scripts/docs_screenshots.sh E2E_ARTIFACTS_DIR DOCS_DIR
+set -euo pipefail
+
+if [[ $# -ne 2 ]]; then
+  echo "usage: $0 E2E_ARTIFACTS_DIR DOCS_DIR" >&2
+  exit 2
+fi
+artifacts=$1
+docs=$2
+mkdir -p "$docs"
+for window in form1 form2; do
+  shot="$artifacts/$window.png"
+  if [[ ! -s "$shot" ]]; then
+    echo "docs_screenshots.sh: no $shot; the end-to-end test did not get that far" >&2
+    exit 1
+  fi
+  # A window shot in one colour is a window not drawn yet, not worth showing.
+  colours=$(convert "$shot" -format '%k' info:)
+  if [[ "$colours" -lt 2 ]]; then
+    echo "docs_screenshots.sh: $shot is all one colour" >&2
+    exit 1
+  fi
+  convert "$shot" -strip "$docs/$window.png"
+  echo "$docs/$window.png: $(identify -format '%wx%h' "$docs/$window.png"), $colours colours"
+done

@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# The Debian package as a user meets it: what it declares (version, the libraries the
+# program links, a font with the label's characters), what lintian says of it, and what it
+# holds once unpacked (install_layout_test.sh), the unpacked program then going through the
+# end-to-end scenario (tests/e2e/linux_e2e.sh) and showing the package's icons at 2x scale
+# (window_icon_test.sh).
+#
+#   tests/packaging/deb_package_test.sh PACKAGE.deb APPLICATION_ID VERSION ARTIFACTS_DIR
+#
+# The package is unpacked with dpkg-deb -x into a scratch root, not installed. Prints
+# PASS/FAIL lines; exits non-zero if any check failed.
+set -uo pipefail
+export LC_ALL=C
+
+if [[ $# -ne 4 ]]; then
+  echo "usage: $0 PACKAGE.deb APPLICATION_ID VERSION ARTIFACTS_DIR" >&2
+  exit 2
+fi
+deb=$(realpath -m "$1")
+id=$2
+version=$3
+artifacts=$(realpath -m "$4")
+here=$(cd "$(dirname "$0")" && pwd)
+
+failures=0
+pass() { echo "PASS: $*"; }
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+finish() {
+  if [[ $failures -gt 0 ]]; then
+    echo "FAIL: $failures check(s) failed"
+    exit 1
+  fi
+  echo "PASS: all checks"
+  exit 0
+}
+
+work=$(mktemp -d /tmp/deb_package_test.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+if [[ ! -f "$deb" ]]; then
+  fail "no package at $deb (cmake --build --preset linux --target package makes it)"
+  finish
+fi
+rm -rf "$artifacts"
+mkdir -p "$artifacts"
+
+declared_version=$(dpkg-deb --field "$deb" Version)
+if [[ "$declared_version" == "$version" ]]; then
+  pass "the package's version is $version"
+else
+  fail "the package's version is '$declared_version', expected $version"
+fi
+
+root="$work/root"
+if ! dpkg-deb -x "$deb" "$root"; then
+  fail "dpkg-deb -x could not unpack $deb"
+  finish
+fi
+program="$root/usr/bin/big5_caption_demo"
+
+# Depends as one alternative group a line, versions dropped: "a | b" becomes "a b".
+depends=$(dpkg-deb --field "$deb" Depends | tr ',' '\n' | sed 's/([^)]*)//g; s/|/ /g; s/  */ /g; s/^ //; s/ $//')
+printf '%s\n' "$depends" >"$artifacts/depends.txt"
+depends_on() { grep -qw -- "$1" <<<"$depends"; }
+
+# Each library the program links directly must come from a package the .deb depends on.
+if [[ -x "$program" ]]; then
+  while read -r library path; do
+    owners=$(dpkg -S "*/$library" 2>/dev/null | sed 's/:.*//; s/, /\n/g' | sort -u)
+    if [[ -z "$owners" ]]; then
+      fail "$library ($path) belongs to no installed package"
+      continue
+    fi
+    found=""
+    for owner in $owners; do
+      depends_on "$owner" && found=$owner
+    done
+    if [[ -n "$found" ]]; then
+      pass "the package depends on $found, which has $library"
+    else
+      fail "the program links $library (from $(tr '\n' ' ' <<<"$owners")) but the package does not depend on it"
+    fi
+  done < <(
+    # NEEDED entries, each with the path the loader resolves it to.
+    needed=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+    ldd "$program" | awk '$2 == "=>" { print $1, $3 }' | grep -Fwf <(printf '%s\n' $needed)
+  )
+fi
+
+# A Traditional Chinese font: some alternative group of font packages, whose member installed
+# here holds a font fontconfig says covers zh-tw.
+font_group=$(grep '^fonts-' <<<"$depends" | head -n 1)
+if [[ -z "$font_group" ]]; then
+  fail "the package depends on no font package"
+else
+  covering=""
+  for font_package in $font_group; do
+    dpkg-query -W -f='${Status}' "$font_package" 2>/dev/null | grep -q 'install ok installed' || continue
+    while read -r font_file; do
+      if fc-query --format '%{lang}\n' "$font_file" 2>/dev/null | grep -qw 'zh-tw'; then
+        covering="$font_package ($(basename "$font_file"))"
+        break 2
+      fi
+    done < <(dpkg -L "$font_package" | grep -E '\.(ttf|ttc|otf)$')
+  done
+  if [[ -n "$covering" ]]; then
+    pass "the font dependency '$font_group' has Traditional Chinese: $covering"
+  else
+    fail "no installed package of the font dependency '$font_group' has a font covering zh-tw"
+  fi
+fi
+
+lintian --tag-display-limit 0 "$deb" >"$artifacts/lintian.txt" 2>"$artifacts/lintian.stderr.txt"
+if grep -q '^E:' "$artifacts/lintian.txt"; then
+  fail "lintian reports errors: $(grep '^E:' "$artifacts/lintian.txt" | tr '\n' ' ')"
+elif [[ -s "$artifacts/lintian.txt" ]]; then
+  pass "lintian reports no errors (other tags: $(tr '\n' ' ' <"$artifacts/lintian.txt"))"
+else
+  pass "lintian reports nothing"
+fi
+
+if bash "$here/install_layout_test.sh" "$root/usr" "$id" "$version" >"$artifacts/layout.log" 2>&1; then
+  pass "the unpacked package has the install layout (see layout.log)"
+else
+  grep '^FAIL' "$artifacts/layout.log"
+  fail "the unpacked package lacks parts of the install layout (see $artifacts/layout.log)"
+fi
+
+# As if installed: the package's share/ is where the program's icons are looked for.
+if XDG_DATA_DIRS="$root/usr/share:/usr/share" bash "$here/../e2e/linux_e2e.sh" "$program" \
+    "$artifacts/e2e" >"$artifacts/e2e.log" 2>&1; then
+  pass "the unpacked program passes the end-to-end scenario (see e2e.log)"
+else
+  grep '^FAIL' "$artifacts/e2e.log"
+  fail "the unpacked program fails the end-to-end scenario (see $artifacts/e2e.log)"
+fi
+
+if bash "$here/window_icon_test.sh" "$program" "$root/usr/share" "$id" >"$artifacts/icon.log" 2>&1; then
+  pass "at 2x the unpacked program's window icon comes from the package's large icons (see icon.log)"
+else
+  grep '^FAIL' "$artifacts/icon.log"
+  fail "at 2x the unpacked program's window icon is not the package's (see $artifacts/icon.log)"
+fi
+finish

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# What the Windows program tells the system about itself: its version resource (product
+# name, version, description), as windres reads it back from the .exe, and its application
+# manifest asking for version 6 of the common controls.
+#
+#   tests/packaging/win32_program_resources_test.sh PROGRAM.exe PRODUCT_NAME VERSION
+#
+# Prints PASS/FAIL lines; exits non-zero if any check failed.
+set -uo pipefail
+export LC_ALL=C
+
+if [[ $# -ne 3 ]]; then
+  echo "usage: $0 PROGRAM.exe PRODUCT_NAME VERSION" >&2
+  exit 2
+fi
+program=$1
+product=$2
+version=$3
+
+failures=0
+pass() { echo "PASS: $*"; }
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+work=$(mktemp -d /tmp/win32_program_resources.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+if ! i686-w64-mingw32-windres --input "$program" --output "$work/program.rc" --output-format rc; then
+  echo "FAIL: windres cannot read the resources of $program"
+  exit 1
+fi
+# VALUE "NAME", "TEXT" of the version resource's string table.
+version_string() { sed -n 's/^ *VALUE "'"$1"'", "\(.*\)"$/\1/p' "$work/program.rc"; }
+expect_string() {  # NAME EXPECTED
+  local actual
+  actual=$(version_string "$1")
+  if [[ "$actual" == "$2" ]]; then
+    pass "version resource: $1 is '$actual'"
+  else
+    fail "version resource: $1 is '$actual', expected '$2'"
+  fi
+}
+expect_string ProductName "$product"
+expect_string ProductVersion "$version"
+expect_string FileVersion "$version"
+description=$(version_string FileDescription)
+if [[ -n "$description" ]]; then
+  pass "version resource: FileDescription is '$description'"
+else
+  fail "version resource: no FileDescription"
+fi
+IFS=. read -r major minor patch <<<"$version"
+numbers=$(sed -n 's/^ *FILEVERSION \(.*\)$/\1/p' "$work/program.rc" | tr -d ' ')
+if [[ "$numbers" == "$major,$minor,$patch,0" ]]; then
+  pass "version resource: FILEVERSION is $numbers"
+else
+  fail "version resource: FILEVERSION is '$numbers', expected $major,$minor,$patch,0"
+fi
+
+# The manifest is resource 1 of type 24 (RT_MANIFEST), the one the loader reads at start.
+if ! wrestool --extract --type=24 --name=1 --raw "$program" >"$work/manifest.xml" 2>/dev/null ||
+    [[ ! -s "$work/manifest.xml" ]]; then
+  fail "the program carries no application manifest (resource 1 of type 24)"
+else
+  common_controls=$(python3 - "$work/manifest.xml" <<'EOF'
+import sys
+import xml.etree.ElementTree as tree
+ns = {"asm": "urn:schemas-microsoft-com:asm.v1"}
+root = tree.parse(sys.argv[1]).getroot()
+for identity in root.findall("asm:dependency/asm:dependentAssembly/asm:assemblyIdentity", ns):
+    if identity.get("name") == "Microsoft.Windows.Common-Controls":
+        print(identity.get("version"))
+EOF
+  )
+  if [[ "$common_controls" == 6.* ]]; then
+    pass "the manifest asks for the common controls $common_controls"
+  else
+    fail "the manifest asks for no version 6 of the common controls (got '$common_controls')"
+  fi
+fi
+
+if [[ $failures -gt 0 ]]; then
+  echo "FAIL: $failures check(s) failed"
+  exit 1
+fi
+echo "PASS: all checks"
