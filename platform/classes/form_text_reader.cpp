@@ -4,13 +4,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <iterator>
 #include <limits>
 #include <locale>
 #include <sstream>
 
 #include "platform/classes/form_error.h"
 #include "platform/classes/form_limits.h"
+#include "platform/classes/property_list_sizing.h"
 #include "platform/rtl/ansi_string.h"
 
 namespace platform {
@@ -478,10 +478,7 @@ std::string Lexer::binary(const Token& open)
 
 class TextReader {
 public:
-    TextReader(std::string_view text, const std::string& file)
-        : lexer_(text, file), scratch_(max_value_depth + 1)
-    {
-    }
+    TextReader(std::string_view text, const std::string& file) : lexer_(text, file) {}
 
     Node form();
 
@@ -551,14 +548,6 @@ private:
     std::string plain_identifier(std::string_view what, std::string_view after,
                                  std::string_view colon = "");
 
-    // Properties are read into the scratch list of their value depth and moved into a list
-    // of the exact size once it is complete; growing the list one property at a time would
-    // move each several times. Each depth has one list in progress at a time: a collection
-    // item's properties are one deeper than the property holding it, and a component's
-    // children start only once its own properties are done.
-    std::vector<Property>& scratch(std::size_t value_depth) { return scratch_[value_depth - 1]; }
-    static void move_into(std::vector<Property>& scratch, std::vector<Property>& list);
-
     // Throws LimitExceeded at `at` if a value of `size` bytes is more than a value may hold.
     void check_value_size(std::size_t size, const Token& at, const char* what) const;
     // Throws LimitExceeded at `at`, where one more entry starts, if `count` entries are all
@@ -569,8 +558,8 @@ private:
     std::array<Token, 3> ahead_;
     std::size_t ahead_first_ = 0;
     std::size_t ahead_count_ = 0;
-    std::vector<std::vector<Property>> scratch_;  // sized once, so that none moves
-    std::string component_name_;                  // for the errors' data
+    PropertyListSizing sizing_;
+    std::string component_name_;  // for the errors' data
     std::size_t component_count_ = 0;
 };
 
@@ -643,13 +632,6 @@ std::string TextReader::plain_identifier(std::string_view what, std::string_view
     return std::string(take().text);
 }
 
-void TextReader::move_into(std::vector<Property>& scratch, std::vector<Property>& list)
-{
-    list.reserve(list.size() + scratch.size());
-    std::move(scratch.begin(), scratch.end(), std::back_inserter(list));
-    scratch.clear();
-}
-
 void TextReader::check_value_size(std::size_t size, const Token& at, const char* what) const
 {
     if (size > max_value_size) {
@@ -711,7 +693,9 @@ void TextReader::component(Node& node, std::size_t depth)
         take();
     }
 
-    std::vector<Property>& properties = scratch(1);
+    // Properties come before children, so the list is complete at the first child, which
+    // fills lists of the same depth of its own.
+    sizing_.start(node.properties, 1);
     for (;;) {
         const Token& token = peek();
         if (token.kind == TokenKind::End) {
@@ -721,11 +705,15 @@ void TextReader::component(Node& node, std::size_t depth)
         }
         if (is_keyword(0, "end")) {
             take();
-            move_into(properties, node.properties);
+            if (node.children.empty()) {
+                sizing_.finish(node.properties, 1);
+            }
             return;
         }
         if (at_component_keyword()) {
-            move_into(properties, node.properties);
+            if (node.children.empty()) {
+                sizing_.finish(node.properties, 1);
+            }
             component(node.children.emplace_back(), depth + 1);
             component_name_ = node.name;
             continue;
@@ -736,7 +724,7 @@ void TextReader::component(Node& node, std::size_t depth)
                      "property '" + std::string(token.text) + "' of '" + header_of(node) +
                          "' comes after its child components; properties come first");
             }
-            property(properties.emplace_back(), 1);
+            property(node.properties.emplace_back(), 1);
             continue;
         }
         expected("a property, 'object' or 'end' in '" + header_of(node) + "'", token);
@@ -892,7 +880,7 @@ void TextReader::value(Value& value, std::size_t depth)
             }
             take();
         }
-        std::vector<Property>& properties = scratch(depth + 1);
+        sizing_.start(item.properties, depth + 1);
         for (;;) {
             const Token& inside = peek();
             if (inside.kind == TokenKind::End) {
@@ -907,9 +895,9 @@ void TextReader::value(Value& value, std::size_t depth)
             if (inside.kind != TokenKind::Identifier) {
                 expected("a property or 'end' in the collection item", inside);
             }
-            property(properties.emplace_back(), depth + 1);
+            property(item.properties.emplace_back(), depth + 1);
         }
-        move_into(properties, item.properties);
+        sizing_.finish(item.properties, depth + 1);
     }
 }
 
