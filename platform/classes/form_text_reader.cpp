@@ -46,6 +46,18 @@ bool is_digit(unsigned char c)
     return c >= '0' && c <= '9';
 }
 
+// A number token with no decimal point, exponent or suffix: the lexer has checked the
+// syntax, so only a sign and digits are left.
+bool is_plain_integer(std::string_view number)
+{
+    for (char c : number) {
+        if (!is_digit(static_cast<unsigned char>(c)) && c != '-') {
+            return false;
+        }
+    }
+    return true;
+}
+
 int hex_value(unsigned char c)
 {
     if (is_digit(c)) {
@@ -259,15 +271,18 @@ std::string Lexer::describe_current()
 
 Token Lexer::next()
 {
+    // Blanks are most of a description's bytes: each run is skipped in one tight loop.
     for (;;) {
-        const unsigned char c = current();
-        if (c == ' ' || c == '\t' || c == '\r') {
-            step();
-        } else if (c == '\n') {
-            advance();
-        } else {
+        const std::size_t run = pos_;
+        while (pos_ < text_.size() &&
+               (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\r')) {
+            ++pos_;
+        }
+        column_ += static_cast<int>(pos_ - run);
+        if (current() != '\n') {
             break;
         }
+        advance();
     }
     if (at_end()) {
         return start(TokenKind::End);
@@ -307,9 +322,12 @@ void Lexer::identifier(Token& token)
 {
     const std::size_t begin = pos_;
     for (;;) {
-        while (is_letter(current()) || is_digit(current())) {
-            step();
+        const std::size_t run = pos_;
+        while (pos_ < text_.size() && (is_letter(static_cast<unsigned char>(text_[pos_])) ||
+                                       is_digit(static_cast<unsigned char>(text_[pos_])))) {
+            ++pos_;
         }
+        column_ += static_cast<int>(pos_ - run);
         if (current() == '.' && is_letter(byte_at(1))) {
             step();
             continue;
@@ -531,8 +549,7 @@ private:
     static bool starts_value(const Token& token);
     static bool is_integer(const Token& token)
     {
-        return token.kind == TokenKind::Number &&
-               token.text.find_first_of(".eEscd") == std::string_view::npos;
+        return token.kind == TokenKind::Number && is_plain_integer(token.text);
     }
 
     // Each reads into its first argument, which is empty: a tree value is too large to move
@@ -925,13 +942,13 @@ std::from_chars_result parse_extended(const char* first, const char* end, long d
 
 void TextReader::number(Value& value, const Token& token)
 {
+    if (is_plain_integer(token.text)) {
+        return integer(value, token);
+    }
     const char last = token.text.back();
     const bool suffixed = last == 's' || last == 'c' || last == 'd';
     if (last == 'c') {
         return currency(value, token);
-    }
-    if (!suffixed && token.text.find_first_of(".eE") == std::string_view::npos) {
-        return integer(value, token);
     }
     // A copy, as parse_extended and the messages want a string.
     const std::string text(token.text);
