@@ -463,6 +463,18 @@ std::string Lexer::binary(const Token& open)
         return text;
     };
     for (;;) {
+        // Runs of whole bytes are most of the data: taken two digits at a time without the
+        // checks below, which then see the blank, brace or bad digit that ended the run.
+        while (pos_ + 1 < text_.size()) {
+            const int high = hex_value(static_cast<unsigned char>(text_[pos_]));
+            const int low = hex_value(static_cast<unsigned char>(text_[pos_ + 1]));
+            if (high < 0 || low < 0) {
+                break;
+            }
+            bytes += static_cast<char>((high << 4) | low);
+            pos_ += 2;
+            column_ += 2;
+        }
         while (current() == ' ' || current() == '\t' || current() == '\r' || current() == '\n') {
             advance();
         }
