@@ -47,9 +47,10 @@ test-asan: setup-test
 
 bench: setup setup-bench
 	cmake --preset linux
-	cmake --build --preset linux --target form_bench loading_at_scale_bench
+	cmake --build --preset linux --target form_bench loading_at_scale_bench reader_instructions
 	build/linux/bench/form_bench
 	build/linux/bench/loading_at_scale_bench
+	bash bench/reader_instructions.sh build/linux
 
 # The 32-bit Windows program, cross-built with mingw-w64 and run under Wine. The cross build
 # takes formconv and rescomp from the Linux build. Wine runs in the project's own prefix

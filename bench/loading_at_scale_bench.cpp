@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "button_window.h"
 #include "platform/classes/form_loader.h"
 #include "platform/classes/form_stream_reader.h"
 #include "platform/classes/form_stream_writer.h"
@@ -24,34 +25,11 @@
 #include "platform/controls/standard_classes.h"
 
 using namespace platform;
+using bench::ButtonPlace;
+using bench::buttons_text;
+using bench::place;
 
 namespace {
-
-struct ButtonPlace {
-    int left, top;
-};
-
-// Buttons 75 x 25 in rows of 20, as a generated layout would put them.
-ButtonPlace place(int i)
-{
-    return {8 + (i % 20) * 80, 8 + (i / 20) * 30};
-}
-
-std::string buttons_text(int count)
-{
-    std::string text =
-        "object Form: TForm\n  Left = 0\n  Top = 0\n  Width = 1640\n  Height = 900\n"
-        "  Caption = 'buttons'\n";
-    for (int i = 0; i < count; ++i) {
-        const std::string n = std::to_string(i + 1);
-        const ButtonPlace at = place(i);
-        text += "  object Button" + n + ": TButton\n    Left = " + std::to_string(at.left) +
-                "\n    Top = " + std::to_string(at.top) +
-                "\n    Width = 75\n    Height = 25\n    Caption = 'Button" + n +
-                "'\n    TabOrder = " + std::to_string(i) + "\n  end\n";
-    }
-    return text + "end\n";
-}
 
 QByteArray buttons_ui(int count)
 {

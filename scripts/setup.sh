@@ -22,7 +22,7 @@ for group in "${@:-linux}"; do
     linux) want+=(g++ cmake ninja-build make pkg-config qt6-base-dev libxcb1-dev librsvg2-bin
                   fontconfig fonts-dejavu-core fonts-arphic-uming) ;;
     test)  want+=(libgtest-dev googletest clang-format desktop-file-utils appstream) ;;
-    bench) want+=(libbenchmark-dev qt6-tools-dev) ;;
+    bench) want+=(libbenchmark-dev qt6-tools-dev valgrind) ;;
     gui)   want+=(xvfb openbox xdotool x11-utils imagemagick fontconfig fonts-dejavu-core
                   fonts-arphic-uming tesseract-ocr tesseract-ocr-chi-tra locales python3) ;;
     win32) want+=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
