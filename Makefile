@@ -45,12 +45,14 @@ test-asan: setup-test
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/e2e/lsan_suppressions.txt \
 	  ctest --preset linux-asan -L 'unit|gui' -j $(JOBS)
 
-bench: setup setup-bench
-	cmake --preset linux
-	cmake --build --preset linux --target form_bench loading_at_scale_bench reader_instructions
+# The description benchmarks, then the windows' start-up and modal display next to their
+# peers on a private Xvfb (a few minutes).
+bench: setup-bench build-win32
+	bash scripts/setup.sh gui
 	build/linux/bench/form_bench
 	build/linux/bench/loading_at_scale_bench
 	bash bench/reader_instructions.sh build/linux
+	bash bench/window_bench.sh build/linux build/win32
 
 # The 32-bit Windows program, cross-built with mingw-w64 and run under Wine. The cross build
 # takes formconv and rescomp from the Linux build. Wine runs in the project's own prefix

@@ -6,7 +6,9 @@
 #            Chinese one for its label)
 #   test     GoogleTest, clang-format, and the desktop-entry and AppStream validators the
 #            install test runs
-#   bench    Google Benchmark and QUiLoader (qt6-tools-dev), for bench/
+#   bench    what bench/ is built with: Google Benchmark, QUiLoader (qt6-tools-dev, and the
+#            OpenGL widgets its CMake package asks for), Xlib with the damage and test
+#            extensions for the start-up harness
 #   gui      a real X display for end-to-end tests: Xvfb, openbox, xdotool, fonts, OCR
 #   win32    the mingw-w64 cross compiler and Wine (32-bit, through i386 multiarch) with its
 #            fonts, a display for the end-to-end test under Wine, and the locales it runs
@@ -22,7 +24,8 @@ for group in "${@:-linux}"; do
     linux) want+=(g++ cmake ninja-build make pkg-config qt6-base-dev libxcb1-dev librsvg2-bin
                   fontconfig fonts-dejavu-core fonts-arphic-uming) ;;
     test)  want+=(libgtest-dev googletest clang-format desktop-file-utils appstream) ;;
-    bench) want+=(libbenchmark-dev qt6-tools-dev valgrind) ;;
+    bench) want+=(libbenchmark-dev qt6-tools-dev libqt6opengl6-dev libx11-dev libxdamage-dev
+                  libxtst-dev valgrind) ;;
     gui)   want+=(xvfb openbox xdotool x11-utils imagemagick fontconfig fonts-dejavu-core
                   fonts-arphic-uming tesseract-ocr tesseract-ocr-chi-tra locales python3) ;;
     win32) want+=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686

@@ -227,8 +227,10 @@ TModalResult TForm::ShowModal()
     modal_result_ = mrNone;
     modal_ = true;
     try {
-        Show();
+        // The window manager learns the owner before the window is mapped, as it expects
+        // to: told afterwards, some (Wine's) map the window a second time.
         native()->set_modal_owner(owner && owner != this ? owner->native() : nullptr);
+        Show();
         application.native().run_until(
             [&] { return !self || self->modal_result_ != mrNone || application.loops_must_end(); });
     } catch (...) {

@@ -58,16 +58,6 @@ std::string convert(const IconvHandle& cd, std::string_view input, std::string_v
     return out;
 }
 
-std::u16string from_utf16le_bytes(const std::string& bytes)
-{
-    std::u16string out(bytes.size() / 2, u'\0');
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        out[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                       static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
-    }
-    return out;
-}
-
 }  // namespace
 
 std::u16string decode_to_utf16(std::string_view bytes, CodePage code_page)
@@ -75,7 +65,9 @@ std::u16string decode_to_utf16(std::string_view bytes, CodePage code_page)
     if (code_page == CP_Utf8) {
         return utf8_to_utf16(bytes);
     }
-    IconvHandle cd = open_iconv("UTF-16LE", iconv_name(code_page));
+    // Through UTF-8, which the C library converts itself: iconv to UTF-16 would load one
+    // more conversion module into the process.
+    IconvHandle cd = open_iconv("UTF-8", iconv_name(code_page));
     if (!cd) {
         // An unknown code page: keep ASCII, replace the rest.
         std::u16string out;
@@ -84,7 +76,7 @@ std::u16string decode_to_utf16(std::string_view bytes, CodePage code_page)
         }
         return out;
     }
-    return from_utf16le_bytes(convert(cd, bytes, std::string("\xFD\xFF", 2), 1));
+    return utf8_to_utf16(convert(cd, bytes, "\xEF\xBF\xBD", 1));  // U+FFFD
 }
 
 std::string encode_from_utf16(std::u16string_view text, CodePage code_page)

@@ -1,11 +1,11 @@
-// Process entry on Linux: checks that there is a display, makes the application object,
-// prepares the command line the way Windows hands it over, and calls the program's WinMain.
+// Process entry on Linux: makes the application object (which first checks that there is a
+// display), prepares the command line the way Windows hands it over, and calls the program's
+// WinMain.
 // The toolkit hears only the program's name, so no argument changes what it does.
 #include <cstdio>
 #include <string>
 
 #include "platform/controls/application.h"
-#include "platform/controls/native_application.h"
 #include "platform/startup/win_main.h"
 
 namespace {
@@ -39,17 +39,13 @@ constexpr int show_normal = 1;
 int main(int argc, char** argv)
 {
     std::string program = base_name(argc > 0 ? argv[0] : nullptr);
-    std::string problem = platform::NativeApplication::display_problem();
-    if (!problem.empty()) {
-        std::fprintf(stderr, "%s: %s\n", program.c_str(), problem.c_str());
-        return 1;
-    }
     std::string arguments = command_line(argc, argv);
     try {
         platform::TApplication application(program);
         return WinMain(nullptr, nullptr, arguments.data(), show_normal);
     } catch (const platform::Exception& e) {
-        // Only a failure to bring up the toolkit gets here; WinMain catches the rest.
+        // Only a failure to bring up the toolkit (no display, say) gets here; WinMain catches
+        // the rest.
         std::fprintf(stderr, "%s: %s\n", program.c_str(), e.what());
         return 1;
     }

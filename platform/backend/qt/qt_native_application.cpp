@@ -1,7 +1,9 @@
 // NativeApplication on Qt Widgets: owns the QApplication and runs nested QEventLoops.
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QMessageBox>
@@ -23,6 +25,25 @@
 namespace platform {
 
 namespace {
+
+// Whether the hicolor theme, where a program installs its icons and which every theme falls
+// back to, has this icon at some size, in the folders Qt looks for themes in. Asking the
+// icon theme itself reads the index of every theme and searches their folders, which takes
+// longer than the rest of start-up, and a program run from its build folder has no icon there.
+bool hicolor_has_icon(const QString& name)
+{
+    for (const QString& base : QIcon::themeSearchPaths()) {
+        const QDir hicolor(base + QStringLiteral("/hicolor"));
+        for (const QString& size : hicolor.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QString stem = hicolor.filePath(size + QStringLiteral("/apps/") + name);
+            if (QFileInfo::exists(stem + QStringLiteral(".png")) ||
+                QFileInfo::exists(stem + QStringLiteral(".svg"))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 QString to_qstring(const AnsiString& text)
 {
@@ -150,10 +171,13 @@ public:
         // Installed, the icon theme has the picture at other sizes too, so that a large window
         // icon (at 2x scale, or in a task switcher) is drawn from a large picture, not the
         // resource's image enlarged; the resource's own size stays as it is.
-        const QIcon themed = QIcon::fromTheme(QGuiApplication::desktopFileName());
-        for (const QSize& size : themed.availableSizes()) {
-            if (size != image.size()) {
-                window_icon.addPixmap(themed.pixmap(size, 1.0));
+        const QString name = QGuiApplication::desktopFileName();
+        if (hicolor_has_icon(name)) {
+            const QIcon themed = QIcon::fromTheme(name);
+            for (const QSize& size : themed.availableSizes()) {
+                if (size != image.size()) {
+                    window_icon.addPixmap(themed.pixmap(size, 1.0));
+                }
             }
         }
         QApplication::setWindowIcon(window_icon);

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -14,12 +13,14 @@
 #include <QWindow>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include <xcb/xcb.h>
 
 #include "platform/backend/qt/qt_callback_guard.h"
+#include "platform/backend/qt/qt_frame_extents.h"
 #include "platform/rtl/exception.h"
 
 namespace platform {
@@ -46,19 +47,22 @@ QColor to_qcolor(NativeColor color)
 }
 
 // A face the system lacks ("MS Sans Serif" on Linux) becomes the system's sans-serif at the
-// same size. Font merging stays on, so characters the chosen face has no glyph for (Chinese
-// in a Latin face) are drawn from whatever installed face has them.
+// same size: Qt takes the families in order when it first matches the font, so nothing here
+// reads the font database, which Qt fills on first use (once the window is up, when nothing
+// is measured before). Font merging stays on, so characters the chosen face has no glyph for
+// (Chinese in a Latin face) are drawn from whatever installed face has them.
 QFont to_qfont(const NativeFont& font)
 {
     QFont result;
     const QString face =
         QString::fromUtf8(font.face.data(), static_cast<qsizetype>(font.face.size()));
-    if (!face.isEmpty() && QFontDatabase::hasFamily(face)) {
-        result.setFamily(face);
-    } else {
-        result.setFamily(QStringLiteral("sans-serif"));
-        result.setStyleHint(QFont::SansSerif);
+    QStringList families;
+    if (!face.isEmpty()) {
+        families.append(face);
     }
+    families.append(QStringLiteral("sans-serif"));
+    result.setFamilies(families);
+    result.setStyleHint(QFont::SansSerif);
     result.setPixelSize(std::max(1, font.pixel_height));
     result.setBold(font.bold);
     result.setItalic(font.italic);
@@ -76,13 +80,18 @@ NativeRect to_native(const QRect& rect)
 // widget by its client area and learns the frame only once the window manager has framed the
 // window (on X11, _NET_FRAME_EXTENTS). So the widget keeps the outer rectangle it was asked
 // for, and whenever the frame turns out different from the one the client area was computed
-// with, computes the client area again and tells the control. Until then the frame counts
-// as nothing.
+// with, computes the client area again and tells the control. Before it is first shown, the
+// widget learns the frame it will get (from a form already framed, or by asking the window
+// manager), so that the client area is right from the start and the window is configured
+// and painted once; without an answer the frame counts as nothing until it arrives.
 class FormWidget final : public QWidget {
 public:
     explicit FormWidget(NativeWindowEvents& events) : QWidget(nullptr, Qt::Window), events_(&events)
     {
         setAutoFillBackground(true);
+        if (!frame_of_a_shown_form()) {
+            frame_request_.emplace(*this);
+        }
     }
 
     // Called when the owning NativeWindow goes; the widget may outlive it until Qt deletes it.
@@ -98,6 +107,25 @@ public:
     // Where the window is now, the user may have moved it: the client area plus the frame
     // it was fitted for.
     NativeRect outer() const { return to_native(geometry().marginsAdded(fitted_)); }
+
+    // The window manager frames every form alike, so only a form made while none is shown
+    // has asked it, as it was made.
+    void show_fitted()
+    {
+        if (!frame_asked_) {
+            frame_asked_ = true;
+            announced_ = frame_of_a_shown_form();
+            if (!announced_ && frame_request_) {
+                announced_ = frame_request_->answer();
+            }
+            frame_request_.reset();
+            if (announced_ && *announced_ != fitted_) {
+                fitted_ = *announced_;
+                fit();
+            }
+        }
+        show();
+    }
 
 protected:
     bool event(QEvent* event) override
@@ -153,10 +181,30 @@ protected:
     }
 
 private:
-    QMargins frame_margins() const
+    // The frame of a form shown before, once it has learnt it: none at all where no window
+    // manager runs.
+    std::optional<QMargins> frame_of_a_shown_form() const
+    {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            const auto* form = dynamic_cast<const FormWidget*>(window);
+            if (form && form != this && form->isVisible() && form->frame_asked_) {
+                return form->fitted_;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Qt reports no frame until the window manager has framed the window; the frame known
+    // before the first show stands for it until then, and Qt's from the first it reports.
+    QMargins frame_margins()
     {
         const QWindow* window = windowHandle();
-        return window ? window->frameMargins() : QMargins();
+        const QMargins reported = window ? window->frameMargins() : QMargins();
+        if (announced_ && reported.isNull()) {
+            return *announced_;
+        }
+        announced_.reset();
+        return reported;
     }
 
     void fit()
@@ -200,6 +248,9 @@ private:
     NativeWindowEvents* events_;
     NativeRect outer_;
     QMargins fitted_;  // the frame the client area was last computed with
+    std::optional<FrameExtentsRequest> frame_request_;
+    std::optional<QMargins> announced_;  // the frame known before the first show
+    bool frame_asked_ = false;
     bool check_pending_ = false;
 };
 
@@ -387,7 +438,12 @@ public:
 
     void set_visible(bool visible) override
     {
-        if (widget_) {
+        if (!widget_) {
+            return;
+        }
+        if (auto* form = dynamic_cast<FormWidget*>(widget_.data()); form && visible) {
+            form->show_fitted();
+        } else {
             widget_->setVisible(visible);
         }
     }

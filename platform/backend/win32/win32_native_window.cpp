@@ -50,7 +50,6 @@ public:
                 fail_to_create("a form window");
             }
             window_ = created;
-            show_class_icons();
             return;
         }
         const bool button = kind_ == Kind::Button;
@@ -108,18 +107,29 @@ public:
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
 
+    // A form's rectangle is its outer one, as SetWindowPos takes it; a child's is in its
+    // parent's client area, as SetWindowPos takes that too. Each move costs the window system
+    // work (under Wine, a form's costs a round trip to the X server), and a form being loaded
+    // moves itself and each control once for each of the four coordinates: a window not on
+    // the screen only keeps where it is to go, and goes there as it appears.
     void set_bounds(const NativeRect& bounds) override
     {
-        if (window_) {
-            // A form's rectangle is its outer one, as SetWindowPos takes it; a child's is in
-            // its parent's client area, as SetWindowPos takes that too.
-            SetWindowPos(window_, nullptr, bounds.left, bounds.top, std::max(0, bounds.width),
-                         std::max(0, bounds.height), SWP_NOZORDER | SWP_NOACTIVATE);
+        if (!window_) {
+            return;
+        }
+        if (!IsWindowVisible(window_)) {
+            pending_bounds_ = bounds;
+        } else {
+            pending_bounds_.reset();
+            move_to(bounds);
         }
     }
 
     NativeRect bounds() const override
     {
+        if (pending_bounds_) {
+            return *pending_bounds_;
+        }
         RECT rect{};
         if (!window_ || !GetWindowRect(window_, &rect)) {
             return {};
@@ -132,6 +142,9 @@ public:
 
     NativeRect client_rect() const override
     {
+        if (pending_bounds_) {
+            return client_rect_for(*pending_bounds_);
+        }
         RECT rect{};
         if (!window_ || !GetClientRect(window_, &rect)) {
             return {};
@@ -194,6 +207,9 @@ public:
         if (window_) {
             // A form is activated as it appears; a child appears with its form.
             const int show = kind_ == Kind::TopLevel ? SW_SHOW : SW_SHOWNA;
+            if (visible) {
+                move_to_pending_bounds();
+            }
             ShowWindow(window_, visible ? show : SW_HIDE);
         }
     }
@@ -312,10 +328,53 @@ public:
     LRESULT control_message(UINT message, WPARAM wparam, LPARAM lparam) noexcept;
 
 private:
+    // A form's controls are placed with it, before it appears.
+    void move_to_pending_bounds()
+    {
+        if (pending_bounds_) {
+            move_to(*std::exchange(pending_bounds_, std::nullopt));
+        }
+        if (kind_ == Kind::TopLevel) {
+            EnumChildWindows(window_, move_child_to_pending_bounds, 0);
+        }
+    }
+
+    static BOOL CALLBACK move_child_to_pending_bounds(HWND window, LPARAM) noexcept
+    {
+        if (Win32NativeWindow* child = of(window); child && child->pending_bounds_) {
+            child->move_to(*std::exchange(child->pending_bounds_, std::nullopt));
+        }
+        return TRUE;
+    }
+
+    void move_to(const NativeRect& bounds)
+    {
+        SetWindowPos(window_, nullptr, bounds.left, bounds.top, std::max(0, bounds.width),
+                     std::max(0, bounds.height), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    // The client area the window will have at `outer`: what its frame leaves of it.
+    NativeRect client_rect_for(const NativeRect& outer) const
+    {
+        RECT frame{};
+        AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)));
+        const int frame_width = static_cast<int>(frame.right - frame.left);
+        const int frame_height = static_cast<int>(frame.bottom - frame.top);
+        return {0, 0, std::max(0, outer.width - frame_width),
+                std::max(0, outer.height - frame_height)};
+    }
+
     // The face is chosen for the text as well as the font: see win32_font_choice.h.
+    // Choosing probes the system's fonts, so it is done again only for another font or text.
     void apply_font()
     {
+        if (font_handle_ && font_ == applied_font_ && text_ == chosen_for_ &&
+            text_.code_page() == chosen_for_.code_page()) {
+            return;
+        }
         const std::wstring face = choose_face(font_, text_);
+        chosen_for_ = text_;
         if (font_handle_ && face == face_ && font_ == applied_font_) {
             return;
         }
@@ -329,18 +388,6 @@ private:
         applied_font_ = font_;
     }
 
-    void show_class_icons()
-    {
-        const auto big = static_cast<LPARAM>(GetClassLongPtrW(window_, GCLP_HICON));
-        const auto small_icon = static_cast<LPARAM>(GetClassLongPtrW(window_, GCLP_HICONSM));
-        if (big) {
-            SendMessageW(window_, WM_SETICON, ICON_BIG, big);
-        }
-        if (small_icon) {
-            SendMessageW(window_, WM_SETICON, ICON_SMALL, small_icon);
-        }
-    }
-
     // One of this form's children, or null.
     Win32NativeWindow* child(LPARAM handle, Kind kind) const
     {
@@ -352,11 +399,13 @@ private:
     Kind kind_;
     NativeWindowEvents& events_;
     HWND window_ = nullptr;
-    WNDPROC system_procedure_ = nullptr;  // a child's class procedure, which it was made with
+    std::optional<NativeRect> pending_bounds_;  // where a window not on the screen is to go
+    WNDPROC system_procedure_ = nullptr;        // a child's class procedure, which it was made with
     AnsiString text_;
     NativeFont font_;
     bool has_font_ = false;
     NativeFont applied_font_;
+    AnsiString chosen_for_;  // the text the face was chosen for
     std::wstring face_;
     FontHandle font_handle_;
     NativeColor color_ = GetSysColor(COLOR_BTNFACE);

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# The start-up and modal benchmark: the program next to its peers on a private Xvfb, first
+# with no window manager, then under openbox, then the Windows build next to the plain Win32
+# peer under Wine (openbox still running). Each program runs from a stripped copy, so that
+# the executable sizes compare code and data, not debug information.
+# Usage: window_bench.sh [--quick] LINUX_BUILD [WIN32_BUILD]
+#   without WIN32_BUILD  the Linux tables only
+#   --quick              one round, no warm-up, 100 ms of stillness: shows that every program
+#                        goes through the whole sequence (a test runs it so); its figures
+#                        mean nothing
+# Prints one Markdown table per set-up; exits non-zero if a run failed.
+set -euo pipefail
+
+timing=(--rounds 15)
+rounds=15
+if [[ "${1:-}" == --quick ]]; then
+    timing=(--rounds 1 --warmup 0 --quiet-ms 100)
+    rounds=1
+    shift
+fi
+if [[ $# -lt 1 || $# -gt 2 ]]; then
+    echo "usage: $0 [--quick] LINUX_BUILD [WIN32_BUILD]" >&2
+    exit 2
+fi
+linux_build=$(realpath -- "$1")
+win32_build=${2:+$(realpath -- "$2")}
+here=$(dirname "$(realpath -- "$0")")
+stopwatch="$linux_build/bench/window_stopwatch/window_stopwatch"
+
+work=$(mktemp -d /tmp/window_bench.XXXXXX)
+xvfb_pid=""
+openbox_pid=""
+wine_prefix="${win32_build:+$win32_build/bench-wine-prefix}"
+wine_started=0
+stop_process() {
+    [[ -n "$1" ]] || return 0
+    kill "$1" 2>/dev/null || return 0
+    wait "$1" 2>/dev/null || true
+}
+on_exit() {
+    if [[ $wine_started -eq 1 ]]; then
+        WINEPREFIX="$wine_prefix" wineserver -k 2>/dev/null || true
+    fi
+    stop_process "$openbox_pid"
+    stop_process "$xvfb_pid"
+    rm -rf "$work"
+}
+trap on_exit EXIT
+
+wait_until() {  # SECONDS COMMAND...
+    local tries=$(($1 * 20))
+    shift
+    while ! "$@"; do
+        tries=$((tries - 1))
+        [[ $tries -gt 0 ]] || return 1
+        sleep 0.05
+    done
+}
+
+stripped() {  # STRIP PROGRAM: a stripped copy in the work folder
+    local copy="$work/bin/$(basename "$2")"
+    mkdir -p "$work/bin"
+    "$1" -o "$copy" "$2"
+    printf '%s' "$copy"
+}
+ours=$(stripped strip "$linux_build/app/big5_caption_demo")
+qt_widgets=$(stripped strip "$linux_build/bench/peers/peer_qt_widgets")
+qt_uiloader=$(stripped strip "$linux_build/bench/peers/peer_qt_uiloader")
+
+Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp -noreset 9>"$work/display" \
+    >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+display_known() { [[ -s "$work/display" ]]; }
+wait_until 10 display_known || { echo "window_bench.sh: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+# Nothing from the user's session may steer Qt, openbox or Wine.
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE QT_STYLE_OVERRIDE QT_SCALE_FACTOR \
+    QT_SCREEN_SCALE_FACTORS QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI QT_QPA_PLATFORMTHEME \
+    QT_LOGGING_RULES LC_ALL LANGUAGE
+export LANG=C.UTF-8
+export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$XDG_CONFIG_HOME"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+status=0
+linux_table() {
+    "$stopwatch" "${timing[@]}" ours="$ours" peer_qt_widgets="$qt_widgets" \
+        peer_qt_uiloader="$qt_uiloader" || status=1
+}
+
+echo "### Linux, Xvfb without a window manager ($rounds rounds; median (min–max))"
+echo
+linux_table
+echo
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+openbox_pid=$!
+wm_is_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_until 10 wm_is_up || { echo "window_bench.sh: openbox did not start" >&2; exit 1; }
+
+echo "### Linux, Xvfb with openbox ($rounds rounds; median (min–max))"
+echo
+linux_table
+echo
+[[ -n "$win32_build" ]] || exit $status
+
+# One wineserver for all the runs, as on a desktop where Wine is already up. Wine draws the
+# frames itself in this prefix, so a client area starts inside the X window, past Wine's
+# default 4-pixel sizing frame and 19-pixel caption.
+ours_exe=$(stripped i686-w64-mingw32-strip "$win32_build/app/big5_caption_demo.exe")
+win32_exe=$(stripped i686-w64-mingw32-strip "$win32_build/bench/peers/peer_win32.exe")
+bash "$here/../scripts/wine_prefix.sh" "$wine_prefix" >&2
+export WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wineserver -p || true  # one may be running for this prefix already
+wine_started=1
+echo "### Windows build under Wine, Xvfb with openbox ($rounds rounds; median (min–max))"
+echo
+"$stopwatch" "${timing[@]}" --client-origin 4,23 ours_win32="wine $ours_exe" \
+    peer_win32="wine $win32_exe" || status=1
+exit $status

@@ -1,0 +1,19 @@
+#pragma once
+// The figures of many runs as one Markdown table: for each measure the median and the range
+// of every program, then the first program's median over each other program's.
+#include <ostream>
+#include <vector>
+
+#include "bench/window_stopwatch/program_run.h"
+
+namespace stopwatch {
+
+struct ProgramFigures {
+    Program program;
+    std::vector<RunFigures> runs;
+};
+
+// The first entry is the program measured, the others its peers.
+void print_timing_table(std::ostream& out, const std::vector<ProgramFigures>& figures);
+
+}  // namespace stopwatch
