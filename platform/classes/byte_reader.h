@@ -83,9 +83,9 @@ private:
         }
     }
     [[noreturn]] void fail_truncated(std::size_t n, std::string_view what) const;
-    // The width is known here, so the byte loop compiles to one load. A signed T takes the
-    // two's-complement pattern: converting an out-of-range unsigned value to a signed type
-    // is defined as modular since C++20.
+    // Inline, with the width known, so that the compiler can make the byte loop one load. A
+    // signed T takes the two's-complement pattern: converting an out-of-range unsigned value
+    // to a signed type is defined as modular since C++20.
     template <class Integer>
     Integer read_integer(std::string_view what)
     {

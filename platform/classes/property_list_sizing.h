@@ -37,7 +37,8 @@ private:
     // it reserve as much; a real component has a few dozen properties at most.
     static constexpr std::size_t max_guess = 64;
 
-    // Collection items' properties are one deeper than the deepest collection.
+    // Indexed by depth. The readers refuse a collection deeper than max_value_depth before
+    // reading its items, whose properties are one deeper.
     std::array<std::size_t, max_value_depth + 2> last_{};
 };
 
