@@ -220,7 +220,7 @@ private:
     void string(StringChars* out);
 
     std::string_view text_;
-    const std::string& file_;
+    SourceName file_;  // shared by the locations of everything read
     std::size_t pos_ = 0;
     int line_ = 1;
     int column_ = 1;
