@@ -4,7 +4,8 @@
 # `make run` installs only what building and running the program needs; the test tools come
 # with `make test`, the packaging tools with `make package`.
 .PHONY: all setup setup-test setup-bench build run test test-asan bench clean setup-win32 \
-        build-win32 test-win32 run-win32 setup-package package test-packages
+        build-win32 test-win32 run-win32 setup-package package test-packages soak \
+        build-fuzz fuzz fuzz-merge
 
 all: build
 
@@ -52,6 +53,7 @@ bench: setup-bench build-win32
 	build/linux/bench/form_bench
 	build/linux/bench/loading_at_scale_bench
 	bash bench/window_bench.sh build/linux build/win32
+	bash bench/formconv_memory.sh build/linux/tools/formconv/formconv
 
 # The 32-bit Windows program, cross-built with mingw-w64 and run under Wine. The cross build
 # takes formconv and rescomp from the Linux build. Wine runs in the project's own prefix
@@ -87,6 +89,38 @@ test-packages: build build-win32 setup-package
 	bash scripts/setup.sh gui
 	ctest --preset linux-packages
 	ctest --preset win32-packages
+
+# The long soak of the modal cycle: 10,000 cycles in-process on Qt's offscreen platform, then
+# the real programs driven from outside, the Linux one under Xvfb and openbox and the Windows
+# one under Wine, 100 warm-up cycles and 1,000 measured ones each. Fails when resident memory
+# grows by more than 256 KiB over the measured cycles or anything of a window is left.
+SOAK_MAX_GROWTH_KIB := 256
+
+soak: build-win32
+	bash scripts/setup.sh gui
+	build/linux/tests/soak/modal_cycle_soak 10000 $(SOAK_MAX_GROWTH_KIB)
+	bash tests/soak/program_soak.sh linux build/linux/app/big5_caption_demo 1100 $(SOAK_MAX_GROWTH_KIB)
+	bash tests/soak/program_soak.sh win32 build/win32/app/big5_caption_demo.exe 1100 \
+	  $(CURDIR)/build/win32/soak-wine-prefix $(SOAK_MAX_GROWTH_KIB)
+
+# Fuzzing: the four libFuzzer targets of tests/fuzz, built with Debian's clang under the
+# address and undefined-behaviour sanitizers, each run for FUZZ_SECONDS in FUZZ_WORKERS
+# processes (default: half the cores, at most 8). `make test` replays what they keep
+# without clang. `make fuzz-merge` minimises what runs found into tests/fuzz/corpus.
+FUZZ_SECONDS ?= 60
+FUZZ_WORKERS ?=
+FUZZ_TARGETS := stream_read_fuzz stream_load_fuzz text_convert_fuzz stream_round_trip_fuzz
+
+build-fuzz:
+	bash scripts/setup.sh linux test fuzz
+	cmake --preset fuzz
+	cmake --build --preset fuzz --target $(FUZZ_TARGETS) formconv
+
+fuzz: build-fuzz
+	bash scripts/fuzz.sh run $(FUZZ_SECONDS) $(FUZZ_WORKERS)
+
+fuzz-merge: build-fuzz
+	bash scripts/fuzz.sh merge
 
 clean:
 	rm -rf build

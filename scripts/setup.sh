@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build needs, only those that are missing.
-# Usage: scripts/setup.sh [linux|test|bench|gui|win32|package]...   (default: linux)
+# Usage: scripts/setup.sh [linux|test|bench|gui|win32|package|fuzz]...   (default: linux)
 #   linux    what building and running the program needs: compilers, CMake, Ninja, Qt 6
 #            Widgets, the icon renderer, and the fonts the program needs (a Traditional
 #            Chinese one for its label)
@@ -8,12 +8,14 @@
 #            install test runs
 #   bench    what bench/ is built with: Google Benchmark, QUiLoader (qt6-tools-dev, and the
 #            OpenGL widgets its CMake package asks for), Xlib with the damage and test
-#            extensions for the start-up harness
+#            extensions for the start-up harness, time and python3 for formconv's memory
+#            benchmark
 #   gui      a real X display for end-to-end tests: Xvfb, openbox, xdotool, fonts, OCR
 #   win32    the mingw-w64 cross compiler and Wine (32-bit, through i386 multiarch) with its
 #            fonts, a display for the end-to-end test under Wine, and the locales it runs
 #            the program in
 #   package  what makes and checks the packages: dpkg-shlibdeps, lintian, NSIS
+#   fuzz     Debian's clang with its libFuzzer and sanitizer run-times, for `make fuzz`
 set -euo pipefail
 
 want=()
@@ -25,7 +27,7 @@ for group in "${@:-linux}"; do
                   fontconfig fonts-dejavu-core fonts-arphic-uming) ;;
     test)  want+=(libgtest-dev googletest clang-format desktop-file-utils appstream) ;;
     bench) want+=(libbenchmark-dev qt6-tools-dev libqt6opengl6-dev libx11-dev libxdamage-dev
-                  libxtst-dev) ;;
+                  libxtst-dev time python3) ;;
     gui)   want+=(xvfb openbox xdotool x11-utils imagemagick fontconfig fonts-dejavu-core
                   fonts-arphic-uming tesseract-ocr tesseract-ocr-chi-tra locales python3) ;;
     win32) want+=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
@@ -34,7 +36,8 @@ for group in "${@:-linux}"; do
            need_i386=1
            need_locales+=(zh_TW.UTF-8 en_US.UTF-8) ;;
     package) want+=(dpkg-dev lintian nsis) ;;
-    *) echo "setup.sh: unknown package group '$group' (expected linux, test, bench, gui, win32 or package)" >&2
+    fuzz)    want+=(clang-14 libclang-rt-14-dev) ;;
+    *) echo "setup.sh: unknown package group '$group' (expected linux, test, bench, gui, win32, package or fuzz)" >&2
        exit 2 ;;
   esac
 done

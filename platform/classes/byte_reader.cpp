@@ -5,19 +5,19 @@
 namespace platform {
 
 ByteReader::ByteReader(std::span<const std::uint8_t> bytes, std::string_view stream_name)
-    : ByteReader(bytes, stream_name, 0)
+    : ByteReader(bytes, SourceName(stream_name), 0)
 {
 }
 
-ByteReader::ByteReader(std::span<const std::uint8_t> bytes, std::string_view stream_name,
+ByteReader::ByteReader(std::span<const std::uint8_t> bytes, SourceName stream_name,
                        std::size_t base)
-    : bytes_(bytes), stream_name_(stream_name), base_(base)
+    : bytes_(bytes), stream_name_(std::move(stream_name)), base_(base)
 {
 }
 
 StreamLocation ByteReader::location_at(std::size_t offset) const
 {
-    return StreamLocation{std::string(stream_name_), offset};
+    return StreamLocation{stream_name_, offset};
 }
 
 void ByteReader::fail(FormError::Kind kind, std::size_t offset, std::string detail) const

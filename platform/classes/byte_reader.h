@@ -19,8 +19,7 @@ namespace platform {
 // missing or bad byte, not where the read started. `what` names the thing being read for
 // the message ("the value tag", "an Int32 value").
 //
-// The reader borrows the bytes and the stream name: both must outlive it and every
-// sub-reader made from it.
+// The reader borrows the bytes: they must outlive it and every sub-reader made from it.
 class ByteReader {
 public:
     ByteReader(std::span<const std::uint8_t> bytes, std::string_view stream_name);
@@ -68,7 +67,7 @@ public:
     [[noreturn]] void fail(FormError::Kind kind, std::size_t offset, std::string detail) const;
 
 private:
-    ByteReader(std::span<const std::uint8_t> bytes, std::string_view stream_name, std::size_t base);
+    ByteReader(std::span<const std::uint8_t> bytes, SourceName stream_name, std::size_t base);
 
     // Throws Truncated unless n more bytes are there.
     void require(std::size_t n, std::string_view what) const;
@@ -83,7 +82,7 @@ private:
     }
 
     std::span<const std::uint8_t> bytes_;
-    std::string_view stream_name_;
+    SourceName stream_name_;  // shared by the locations of everything read
     std::size_t base_ = 0;
     std::size_t position_ = 0;
 };

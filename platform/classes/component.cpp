@@ -17,6 +17,7 @@ TComponent::TComponent(TComponent* owner)
     if (owner) {
         owner->InsertComponent(this);
     }
+    ++live_count_;  // counted once constructed: a throw above runs no destructor
 }
 
 TComponent::~TComponent()
@@ -28,6 +29,7 @@ TComponent::~TComponent()
     if (owner_) {
         owner_->RemoveComponent(this);
     }
+    --live_count_;
 }
 
 bool TComponent::is_valid_name(std::string_view name)

@@ -53,7 +53,12 @@ public:
 
     static bool is_valid_name(std::string_view name);
 
+    // How many components exist now, of every class: what a leak check counts.
+    static long live_count() { return live_count_; }
+
 private:
+    inline static long live_count_ = 0;  // components live on the GUI thread only
+
     struct NameHash {
         std::size_t operator()(std::string_view name) const { return identifier_hash(name); }
     };

@@ -159,7 +159,7 @@ private:
     void string(Token& token);
 
     std::string_view text_;
-    const std::string& file_;
+    SourceName file_;  // shared by the locations of everything read
     std::size_t pos_ = 0;
     int line_ = 1;
     int column_ = 1;

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
+#include <utility>
 
 #include "platform/classes/form_error.h"
 #include "platform/classes/form_limits.h"
@@ -62,83 +64,43 @@ std::string spaces(int count)
     return std::string(static_cast<std::size_t>(count), ' ');
 }
 
-// Decodes UTF-8, each invalid sequence becoming U+FFFD: a Utf8String from a stream is not
-// checked by the reader, and printing it must not fail.
-std::u32string decode_utf8_leniently(const std::string& bytes)
+// Decodes the UTF-8 character at bytes[at], an invalid sequence becoming U+FFFD of one
+// byte: a Utf8String from a stream is not checked by the reader, and printing it must not
+// fail. Returns the code point and the number of bytes it took.
+std::pair<char32_t, std::size_t> decode_utf8_leniently(std::string_view bytes, std::size_t at)
 {
-    std::u32string out;
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        int length = 0;
-        char32_t code_point = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xbf;
-        if (lead < 0x80) {
-            length = 1;
-            code_point = lead;
-        } else if (lead >= 0xc2 && lead <= 0xdf) {
-            length = 2;
-            code_point = lead & 0x1f;
-        } else if (lead >= 0xe0 && lead <= 0xef) {
-            length = 3;
-            code_point = lead & 0x0f;
-            low = lead == 0xe0 ? 0xa0 : 0x80;
-            high = lead == 0xed ? 0x9f : 0xbf;
-        } else if (lead >= 0xf0 && lead <= 0xf4) {
-            length = 4;
-            code_point = lead & 0x07;
-            low = lead == 0xf0 ? 0x90 : 0x80;
-            high = lead == 0xf4 ? 0x8f : 0xbf;
-        }
-        for (int k = 1; k < length; ++k) {
-            const std::size_t at = i + static_cast<std::size_t>(k);
-            const auto c = at < bytes.size() ? static_cast<unsigned char>(bytes[at]) : 0;
-            const bool ok = k == 1 ? (c >= low && c <= high) : (c >= 0x80 && c <= 0xbf);
-            if (!ok) {
-                length = 0;
-                break;
-            }
-            code_point = (code_point << 6) | (c & 0x3f);
-        }
-        if (length == 0) {
-            out += U'\uFFFD';
-            ++i;
-        } else {
-            out += code_point;
-            i += static_cast<std::size_t>(length);
-        }
-    }
-    return out;
-}
-
-// One character of a string as printed: inside quotes, or as a #nnn code outside them.
-struct StringPiece {
-    std::string text;
-    bool quoted = false;
-    int width = 0;  // in characters
-};
-
-StringPiece quoted_piece(char32_t code_point)
-{
-    StringPiece piece;
-    piece.quoted = true;
-    if (code_point == '\'') {
-        piece.text = "''";
-        piece.width = 2;
+    const auto lead = static_cast<unsigned char>(bytes[at]);
+    std::size_t length = 0;
+    char32_t code_point = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xbf;
+    if (lead < 0x80) {
+        return {lead, 1};
+    } else if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+        code_point = lead & 0x1f;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        code_point = lead & 0x0f;
+        low = lead == 0xe0 ? 0xa0 : 0x80;
+        high = lead == 0xed ? 0x9f : 0xbf;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        code_point = lead & 0x07;
+        low = lead == 0xf0 ? 0x90 : 0x80;
+        high = lead == 0xf4 ? 0x8f : 0xbf;
     } else {
-        append_utf8(piece.text, code_point);
-        piece.width = 1;
+        return {U'\uFFFD', 1};
     }
-    return piece;
-}
-
-StringPiece code_piece(std::uint32_t code)
-{
-    StringPiece piece;
-    piece.text = "#" + std::to_string(code);
-    piece.width = static_cast<int>(piece.text.size());
-    return piece;
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto c = at + k < bytes.size() ? static_cast<unsigned char>(bytes[at + k]) : 0;
+        const bool ok = k == 1 ? (c >= low && c <= high) : (c >= 0x80 && c <= 0xbf);
+        if (!ok) {
+            return {U'\uFFFD', 1};
+        }
+        code_point = (code_point << 6) | (c & 0x3f);
+    }
+    return {code_point, length};
 }
 
 bool is_control(char32_t code_point)
@@ -146,64 +108,132 @@ bool is_control(char32_t code_point)
     return code_point < 0x20 || (code_point >= 0x7f && code_point <= 0x9f);
 }
 
-// The pieces of a WideString, pairing surrogates; an unpaired one can only be a code.
-std::vector<StringPiece> wide_pieces(const std::u16string& text)
-{
-    std::vector<StringPiece> pieces;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        if (unit >= 0xd800 && unit <= 0xdbff && i + 1 < text.size() && text[i + 1] >= 0xdc00 &&
-            text[i + 1] <= 0xdfff) {
-            const char32_t code_point =
-                0x10000 + ((static_cast<char32_t>(unit) - 0xd800) << 10) + (text[i + 1] - 0xdc00);
-            pieces.push_back(quoted_piece(code_point));
-            ++i;
-        } else if ((unit >= 0xd800 && unit <= 0xdfff) || is_control(unit)) {
-            pieces.push_back(code_piece(unit));
+// Joins the characters of a string, each inside quotes or as a #nnn code, into segments of
+// at most string_segment_width characters, each opening and closing its own quotes so
+// that each is a complete string part, and `separator` between segments. With no output
+// it only counts the segments. Characters go straight to the output: a long string costs
+// its printed length, nothing a character.
+class SegmentJoiner {
+public:
+    SegmentJoiner(std::string* out, std::string_view separator) : out_(out), separator_(separator)
+    {
+    }
+
+    void quoted(char32_t code_point)
+    {
+        if (code_point == '\'') {
+            add("''", true, 2);
         } else {
-            pieces.push_back(quoted_piece(unit));
+            std::string utf8;
+            append_utf8(utf8, code_point);
+            add(utf8, true, 1);
         }
     }
-    return pieces;
-}
 
-// Joins pieces into segments of at most string_segment_width characters, each opening and
-// closing its own quotes, so each is a complete string part.
-std::vector<std::string> segments_of(const std::vector<StringPiece>& pieces)
-{
-    std::vector<std::string> segments;
-    std::string current;
-    int width = 0;
-    bool in_quotes = false;
-    for (const StringPiece& piece : pieces) {
+    void code(std::uint32_t value)
+    {
+        char text[16];
+        const int length = std::snprintf(text, sizeof text, "#%u", static_cast<unsigned>(value));
+        add(std::string_view(text, static_cast<std::size_t>(length)), false, length);
+    }
+
+    // Closes the last segment; returns how many there are.
+    std::size_t finish()
+    {
+        if (in_quotes_) {
+            emit("'");
+        } else if (empty_) {
+            emit("''");
+        }
+        return segments_;
+    }
+
+private:
+    void add(std::string_view text, bool quoted, int width)
+    {
         // Quote marks this piece would add: one to open or close a run, one to close it at
         // the end of the segment.
-        const int quote_marks = piece.quoted ? (in_quotes ? 1 : 2) : (in_quotes ? 1 : 0);
-        if (width > 0 && width + piece.width + quote_marks > string_segment_width) {
-            if (in_quotes) {
-                current += '\'';
-                in_quotes = false;
+        const int quote_marks = quoted ? (in_quotes_ ? 1 : 2) : (in_quotes_ ? 1 : 0);
+        if (width_ > 0 && width_ + width + quote_marks > string_segment_width) {
+            if (in_quotes_) {
+                emit("'");
+                in_quotes_ = false;
             }
-            segments.push_back(std::move(current));
-            current.clear();
-            width = 0;
+            emit(separator_);
+            ++segments_;
+            width_ = 0;
         }
-        if (piece.quoted != in_quotes) {
-            current += '\'';
-            ++width;
-            in_quotes = piece.quoted;
+        if (quoted != in_quotes_) {
+            emit("'");
+            ++width_;
+            in_quotes_ = quoted;
         }
-        current += piece.text;
-        width += piece.width;
+        emit(text);
+        width_ += width;
+        empty_ = false;
     }
-    if (in_quotes) {
-        current += '\'';
+
+    void emit(std::string_view text)
+    {
+        if (out_ != nullptr) {
+            *out_ += text;
+        }
     }
-    if (current.empty()) {
-        current = "''";
+
+    std::string* out_;
+    std::string_view separator_;
+    std::size_t segments_ = 1;
+    int width_ = 0;
+    bool in_quotes_ = false;
+    bool empty_ = true;
+};
+
+// Feeds the characters of a string value to `joiner`: bytes 32..126 of an 8-bit string in
+// quotes and the rest as codes; printable characters of a wide or UTF-8 string in quotes,
+// control characters and unpaired surrogates as codes.
+void join_characters(const Value& value, SegmentJoiner& joiner)
+{
+    switch (value.type) {
+        case ValueType::String:
+        case ValueType::LongString:
+            for (char c : value.bytes) {
+                const auto byte = static_cast<unsigned char>(c);
+                if (byte >= 0x20 && byte <= 0x7e) {
+                    joiner.quoted(byte);
+                } else {
+                    joiner.code(byte);
+                }
+            }
+            break;
+        case ValueType::WideString: {
+            const std::u16string& text = value.wide;
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                const char16_t unit = text[i];
+                if (unit >= 0xd800 && unit <= 0xdbff && i + 1 < text.size() &&
+                    text[i + 1] >= 0xdc00 && text[i + 1] <= 0xdfff) {
+                    joiner.quoted(0x10000 + ((static_cast<char32_t>(unit) - 0xd800) << 10) +
+                                  (text[i + 1] - 0xdc00));
+                    ++i;
+                } else if ((unit >= 0xd800 && unit <= 0xdfff) || is_control(unit)) {
+                    joiner.code(unit);
+                } else {
+                    joiner.quoted(unit);
+                }
+            }
+            break;
+        }
+        default:
+            for (std::size_t i = 0; i < value.bytes.size();) {
+                const auto [code_point, length] = decode_utf8_leniently(value.bytes, i);
+                if (is_control(code_point)) {
+                    joiner.code(code_point);
+                } else {
+                    joiner.quoted(code_point);
+                }
+                i += length;
+            }
+            break;
     }
-    segments.push_back(std::move(current));
-    return segments;
 }
 
 // Shortest digits that read back as `value`, always recognisable as a real.
@@ -241,7 +271,7 @@ public:
 private:
     void property(const Property& property, int indent, std::size_t value_depth);
     void value(const Value& value, int indent, std::size_t depth);
-    std::vector<std::string> string_segments(const Value& value) const;
+    static std::size_t segment_count(const Value& value);
     std::string scalar(const Value& value) const;
     // `where` ends the message's subject: " of 'Form1'", " in property 'Left' of 'Form1'".
     void check_identifier(const std::string& text, bool dotted, const char* what,
@@ -255,7 +285,7 @@ void TextWriter::check_identifier(const std::string& text, bool dotted, const ch
 {
     if (!is_identifier(text, dotted)) {
         fail(FormError::Kind::NotRepresentable, location,
-             std::string(what) + " '" + text + "'" + where +
+             std::string(what) + " '" + name_in_message(text) + "'" + where +
                  " is not an identifier, which the text form needs");
     }
 }
@@ -303,7 +333,7 @@ void TextWriter::property(const Property& property, int indent, std::size_t valu
     const ValueType type = property.value.type;
     const bool is_string = type == ValueType::String || type == ValueType::LongString ||
                            type == ValueType::WideString || type == ValueType::Utf8String;
-    if (is_string && string_segments(property.value).size() > 1) {
+    if (is_string && segment_count(property.value) > 1) {
         // A long string starts on a line of its own, its segments aligned below the name.
         out_ += " =\n" + spaces(indent + 2);
         value(property.value, indent + 2, value_depth);
@@ -315,29 +345,11 @@ void TextWriter::property(const Property& property, int indent, std::size_t valu
     property_ = outer_property;
 }
 
-std::vector<std::string> TextWriter::string_segments(const Value& value) const
+std::size_t TextWriter::segment_count(const Value& value)
 {
-    std::vector<StringPiece> pieces;
-    switch (value.type) {
-        case ValueType::String:
-        case ValueType::LongString:
-            for (char c : value.bytes) {
-                const auto byte = static_cast<unsigned char>(c);
-                pieces.push_back(byte >= 0x20 && byte <= 0x7e ? quoted_piece(byte)
-                                                              : code_piece(byte));
-            }
-            break;
-        case ValueType::WideString:
-            pieces = wide_pieces(value.wide);
-            break;
-        default:
-            for (char32_t code_point : decode_utf8_leniently(value.bytes)) {
-                pieces.push_back(is_control(code_point) ? code_piece(code_point)
-                                                        : quoted_piece(code_point));
-            }
-            break;
-    }
-    return segments_of(pieces);
+    SegmentJoiner counter(nullptr, {});
+    join_characters(value, counter);
+    return counter.finish();
 }
 
 std::string TextWriter::scalar(const Value& value) const
@@ -404,13 +416,10 @@ void TextWriter::value(const Value& value, int indent, std::size_t depth)
         case ValueType::LongString:
         case ValueType::WideString:
         case ValueType::Utf8String: {
-            const std::vector<std::string> segments = string_segments(value);
-            for (std::size_t i = 0; i < segments.size(); ++i) {
-                if (i > 0) {
-                    out_ += " +\n" + spaces(indent);
-                }
-                out_ += segments[i];
-            }
+            const std::string separator = " +\n" + spaces(indent);
+            SegmentJoiner joiner(&out_, separator);
+            join_characters(value, joiner);
+            joiner.finish();
             return;
         }
         case ValueType::Binary: {
@@ -423,10 +432,10 @@ void TextWriter::value(const Value& value, int indent, std::size_t depth)
                 out_ += spaces(indent + 2);
                 for (std::size_t k = i; k < value.bytes.size() && k < i + binary_bytes_per_line;
                      ++k) {
-                    char hex[4];
-                    std::snprintf(hex, sizeof hex, "%02X",
-                                  static_cast<unsigned char>(value.bytes[k]));
-                    out_ += hex;
+                    static constexpr char hex_digits[] = "0123456789ABCDEF";
+                    const auto byte = static_cast<unsigned char>(value.bytes[k]);
+                    out_ += hex_digits[byte >> 4];
+                    out_ += hex_digits[byte & 0xf];
                 }
                 out_ += '\n';
             }

@@ -1,5 +1,6 @@
 #include "platform/classes/form_tree.h"
 
+#include <cmath>
 #include <iterator>
 
 namespace platform {
@@ -36,6 +37,17 @@ void take_grandchildren(Node& node, std::vector<Node>& pending)
         std::move(child.children.begin(), child.children.end(), std::back_inserter(pending));
         child.children.clear();
     }
+}
+
+// The same real in the sense of the content a stream holds: a NaN is the same as a NaN
+// (else a tree holding one would differ from its own copy), and 0 differs from -0, which a
+// stream writes as other bytes.
+bool same_real(long double a, long double b)
+{
+    if (std::isnan(a) || std::isnan(b)) {
+        return std::isnan(a) && std::isnan(b);
+    }
+    return a == b && std::signbit(a) == std::signbit(b);
 }
 
 }  // namespace
@@ -88,7 +100,7 @@ bool operator==(const Value& a, const Value& b)
         case ValueType::Extended:
         case ValueType::Single:
         case ValueType::Date:
-            return a.real == b.real;
+            return same_real(a.real, b.real);
         case ValueType::String:
         case ValueType::LongString:
         case ValueType::Utf8String:

@@ -1,14 +1,40 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace platform {
 
+// The name of a file or stream, held once and shared by every location in it: a tree read
+// from a long path keeps one copy of the path, not one a value. Copies share the text;
+// comparison is by text.
+class SourceName {
+public:
+    SourceName() = default;
+    SourceName(std::string name) : text_(std::make_shared<const std::string>(std::move(name))) {}
+    SourceName(std::string_view name) : SourceName(std::string(name)) {}
+    SourceName(const char* name) : SourceName(std::string(name)) {}
+
+    const std::string& str() const { return text_ ? *text_ : empty(); }
+
+    friend bool operator==(const SourceName& a, const SourceName& b) { return a.str() == b.str(); }
+
+private:
+    static const std::string& empty()
+    {
+        static const std::string none;
+        return none;
+    }
+
+    std::shared_ptr<const std::string> text_;
+};
+
 // Where in a text form something is: the file's name, and line and column counted from 1.
 struct SourceLocation {
-    std::string file;
+    SourceName file;
     int line = 0;
     int column = 0;
     friend bool operator==(const SourceLocation&, const SourceLocation&) = default;
@@ -17,7 +43,7 @@ struct SourceLocation {
 // Where in a binary stream something is: the stream's name (a resource such as TFORM2, or
 // a file) and the byte offset from its first byte.
 struct StreamLocation {
-    std::string stream;
+    SourceName stream;
     std::size_t offset = 0;
     friend bool operator==(const StreamLocation&, const StreamLocation&) = default;
 };
@@ -31,7 +57,16 @@ using Location = std::variant<NoLocation, SourceLocation, StreamLocation>;
 
 // The one place a location becomes a message prefix:
 //   "Unit2.form:14:5", "resource TFORM2: offset 0x2a", "" for NoLocation.
+// A name longer than max_name_in_message bytes is cut to its first and last parts joined
+// by "...", so that a message stays readable whatever a file is called.
 std::string format_location(const Location& location);
+
+// The longest name, in bytes, that a message shows whole.
+inline constexpr std::size_t max_name_in_message = 200;
+
+// `name` as a message shows it: whole up to max_name_in_message bytes, otherwise its first
+// and last parts around "...".
+std::string name_in_message(std::string_view name);
 
 // How a byte offset reads in a message: "offset 0x2a".
 std::string format_offset(std::size_t offset);

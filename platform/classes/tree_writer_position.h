@@ -12,8 +12,7 @@ namespace platform {
 
 // Where a writer is in the tree it writes, and the errors it reports there. A tree built in
 // memory may have no location to show, so each error names the component and the property
-// too. Both writers derive from it; header-only, as each writer's source is built alone in
-// the fuzz targets.
+// too, each name cut as messages cut names. Both writers derive from it.
 class TreeWriterPosition {
 protected:
     // Starts writing `node`, at component depth `depth` (the root is 1). Throws
@@ -57,9 +56,10 @@ protected:
     {
         std::string text;
         if (!property_.empty()) {
-            text = "property '" + property_ + "' of ";
+            text = "property '" + name_in_message(property_) + "' of ";
         }
-        return text + (component_.empty() ? "an unnamed component" : "'" + component_ + "'");
+        return text + (component_.empty() ? "an unnamed component"
+                                          : "'" + name_in_message(component_) + "'");
     }
 
     std::string component_;

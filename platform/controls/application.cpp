@@ -40,6 +40,9 @@ TApplication::~TApplication()
 void TApplication::Initialize()
 {
     use_program_icon();
+    if (on_initialize_) {
+        on_initialize_();
+    }
 }
 
 void TApplication::use_program_icon()

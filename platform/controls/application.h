@@ -27,7 +27,11 @@ public:
     static const ClassInfo& static_class();
     const ClassInfo& ClassType() const override { return static_class(); }
 
+    // Readies the application (the program's icon), then runs the initialisation handler.
     void Initialize();
+    // Code to run at the end of Initialize, once the application is ready and before the
+    // main form exists; what it throws leaves Initialize. For tests and embedding.
+    void SetOnInitialize(std::function<void()> handler) { on_initialize_ = std::move(handler); }
 
     // Constructs a T owned by the application and stores it in *reference, before anything
     // else can see it. The first form so made becomes the main form.
@@ -91,6 +95,7 @@ private:
     bool running_ = false;
     std::exception_ptr escaped_;
     ExceptionPresenter presenter_;
+    std::function<void()> on_initialize_;
 };
 
 // The application object while one exists, else null. Set and cleared by TApplication.

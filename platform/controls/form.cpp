@@ -141,6 +141,13 @@ void TForm::native_close_requested()
     Application->dispatch([this] { Close(); });
 }
 
+// Nothing is left to ask: whatever state the window was in (disabled behind a modal one,
+// say), it closes.
+void TForm::native_destroyed()
+{
+    Application->dispatch([this] { Close(); });
+}
+
 void TForm::SetModalResult(TModalResult result)
 {
     modal_result_ = result;

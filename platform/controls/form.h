@@ -27,7 +27,8 @@ public:
     void Show();
     void Hide();
     // A modal window ends its modal display with ModalResult cancel; the main window ends
-    // the application; any other window hides.
+    // the application; any other window hides. A window whose native window another program
+    // destroyed is closed the same way.
     void Close();
     // Shows the window, keeps the application's other windows from taking input and runs a
     // nested event loop until ModalResult is set (closing the window sets cancel). Then
@@ -67,6 +68,7 @@ public:
 protected:
     NativeWindow::Kind native_kind() const override { return NativeWindow::Kind::TopLevel; }
     void native_close_requested() override;
+    void native_destroyed() override;
     bool input_blocked() const override { return modal_blocks_ > 0; }
 
 private:

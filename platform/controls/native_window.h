@@ -44,6 +44,9 @@ public:
     // The window system changed the frame around a top-level window (it was framed by the
     // window manager, say); the backend has refitted the client area already.
     virtual void native_frame_changed() {}
+    // The window system destroyed a top-level window without asking (another program did):
+    // it is gone from the screen for good. The control must end what the window was for.
+    virtual void native_destroyed() {}
 
 protected:
     ~NativeWindowEvents() = default;
@@ -62,7 +65,12 @@ public:
     static std::unique_ptr<NativeWindow> create(Kind kind, NativeWindow* parent,
                                                 NativeWindowEvents& events);
 
-    virtual ~NativeWindow() = default;
+    virtual ~NativeWindow() { --live_count_; }
+    NativeWindow(const NativeWindow&) = delete;
+    NativeWindow& operator=(const NativeWindow&) = delete;
+
+    // How many native windows exist now, of every kind: what a leak check counts.
+    static long live_count() { return live_count_; }
 
     // TopLevel: outer rectangle on the screen, frame included. Child: rectangle in the
     // parent's client area.
@@ -99,6 +107,12 @@ public:
     // Puts this window right after `previous` in its TopLevel's tab order (null: first).
     virtual void set_tab_order_after(NativeWindow* previous) = 0;
     virtual void set_tab_stop(bool tab_stop) = 0;
+
+protected:
+    NativeWindow() { ++live_count_; }
+
+private:
+    inline static long live_count_ = 0;  // native windows live on the GUI thread only
 };
 
 }  // namespace platform

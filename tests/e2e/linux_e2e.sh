@@ -96,7 +96,7 @@ done
 [[ -x "$program" ]] || { fail "no program at $program"; exit 1; }
 mkdir -p "$artifacts"
 rm -f "$artifacts"/form[12]*.png "$artifacts"/xvfb.log "$artifacts"/openbox.log \
-    "$artifacts"/{program,program-with-arguments,no-display,no-display-with-arguments}.std{out,err}.txt
+    "$artifacts"/{program,program-with-arguments,destroyed-from-outside,destroyed-from-outside-no-modal,no-display,no-display-with-arguments}.std{out,err}.txt
 
 now_us() { echo "${EPOCHREALTIME/./}"; }
 
@@ -687,6 +687,53 @@ arguments_run() {
 }
 
 
+# Another client destroying a window outright (xdotool windowclose: XDestroyWindow, no close
+# request first) closes it as the frame's close button does: Form2's modal display ends and
+# Form1 works again; Form1's ends the program with status 0, from inside a modal display too.
+destroyed_from_outside_run() {
+    local form1 form2
+    start_program destroyed-from-outside
+    if ! form1=$(wait_window Form1 15); then
+        explain_no_window Form1
+        fail "destroyed from outside: Form1 did not appear within 15 s: $reason"
+        return 0
+    fi
+    if ! form2=$(open_form2 "$form1"); then
+        explain_no_window Form2
+        fail "destroyed from outside: Form1's button did not open Form2: $reason"
+        return 0
+    fi
+    xdotool windowclose "$form2"
+    check_closed "Form2's X window destroyed from outside" "$form1"
+    if form2=$(open_form2 "$form1"); then
+        pass "destroyed from outside: Form1 takes input again and opens a new Form2"
+    else
+        explain_no_window Form2
+        fail "destroyed from outside: Form1's button did not open Form2 again: $reason"
+        return 0
+    fi
+    xdotool windowclose "$form1"
+    if wait_program_exit 10; then
+        expect_equal "Form1's X window destroyed from outside while Form2 is open ends the program; exit status" "$app_status" 0
+    else
+        fail "the program still runs 10 s after Form1's X window was destroyed while Form2 was open"
+    fi
+
+    start_program destroyed-from-outside-no-modal
+    if ! form1=$(wait_window Form1 15); then
+        explain_no_window Form1
+        fail "destroyed from outside: Form1 did not appear the second time: $reason"
+        return 0
+    fi
+    xdotool windowclose "$form1"
+    if wait_program_exit 10; then
+        expect_equal "Form1's X window destroyed from outside ends the program; exit status" "$app_status" 0
+    else
+        fail "the program still runs 10 s after Form1's X window was destroyed"
+    fi
+}
+
+
 no_display_run() {  # RUN_NAME ARGS...
     local name=$1 status=0 lines
     shift
@@ -720,6 +767,11 @@ if program_running; then
     app_pid=""
 fi
 arguments_run
+if program_running; then
+    stop_process "$app_pid"
+    app_pid=""
+fi
+destroyed_from_outside_run
 if program_running; then
     stop_process "$app_pid"
     app_pid=""

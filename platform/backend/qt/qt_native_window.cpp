@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QWindow>
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,6 +77,49 @@ NativeRect to_native(const QRect& rect)
     return {rect.x(), rect.y(), rect.width(), rect.height()};
 }
 
+// The colours a widget is asked to show, by palette role. A widget with a palette of its own
+// has a palette cache key of its own, and the style caches what it draws (a button's face,
+// say) under that key: a fresh window a time filled the cache with pictures never drawn
+// again. So a widget gets its own palette only for the roles whose colour differs from the
+// one it would inherit, and no palette at all when none does, which keeps it on the shared
+// palette and its cached pictures, as a widget nobody coloured is.
+class OwnColors {
+public:
+    virtual ~OwnColors() = default;
+
+    void set_color(QWidget& self, QPalette::ColorRole role, const QColor& color)
+    {
+        colors_[role] = color;
+        apply(self);
+    }
+
+protected:
+    void apply(QWidget& self) const
+    {
+        const QWidget* parent = self.isWindow() ? nullptr : self.parentWidget();
+        const QPalette inherited = parent ? parent->palette() : QApplication::palette(&self);
+        QPalette own;  // no role set: resolves to the inherited palette as it is
+        for (const auto& [role, color] : colors_) {
+            if (inherited.color(role) != color) {
+                own.setColor(role, color);
+            }
+        }
+        if (own.resolveMask() == 0 && !self.testAttribute(Qt::WA_SetPalette)) {
+            return;
+        }
+        self.setPalette(own);
+        // What the children inherit may have changed under the colours they were asked for.
+        for (QWidget* child : self.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (const auto* colors = dynamic_cast<const OwnColors*>(child)) {
+                colors->apply(*child);
+            }
+        }
+    }
+
+private:
+    std::map<QPalette::ColorRole, QColor> colors_;
+};
+
 // The form. Its bounds are the outer rectangle, frame included, but Qt places a top-level
 // widget by its client area and learns the frame only once the window manager has framed the
 // window (on X11, _NET_FRAME_EXTENTS). So the widget keeps the outer rectangle it was asked
@@ -84,7 +128,7 @@ NativeRect to_native(const QRect& rect)
 // widget learns the frame it will get (from a form already framed, or by asking the window
 // manager), so that the client area is right from the start and the window is configured
 // and painted once; without an answer the frame counts as nothing until it arrives.
-class FormWidget final : public QWidget {
+class FormWidget final : public QWidget, public OwnColors {
 public:
     explicit FormWidget(NativeWindowEvents& events) : QWidget(nullptr, Qt::Window), events_(&events)
     {
@@ -173,6 +217,17 @@ protected:
                 case XCB_PROPERTY_NOTIFY:
                     call_from_toolkit("form frame watch", [this] { check_frame_soon(); });
                     break;
+                // Another client destroyed the X window, with no close request first.
+                case XCB_DESTROY_NOTIFY:
+                    if (reinterpret_cast<const xcb_destroy_notify_event_t*>(xcb_event)->window ==
+                        static_cast<xcb_window_t>(internalWinId())) {
+                        call_from_toolkit("form destroyed from outside", [this] {
+                            if (events_) {
+                                events_->native_destroyed();
+                            }
+                        });
+                    }
+                    break;
                 default:
                     break;
             }
@@ -258,7 +313,7 @@ private:
 // Enter or Return while it has the focus. QPushButton takes Enter only as a default or
 // auto-default button, which also lets a dialog's Enter reach a button without focus;
 // both are off, and Enter is handled here instead, once a key press.
-class ButtonWidget final : public QPushButton {
+class ButtonWidget final : public QPushButton, public OwnColors {
 public:
     ButtonWidget(QWidget* parent, NativeWindowEvents& events)
         : QPushButton(parent), events_(&events)
@@ -307,21 +362,22 @@ private:
 
 // Static text: shown as it is, on one line, from the top-left corner, over the parent's
 // background; never the target of focus or mouse input (clicks go to what is behind it).
-std::unique_ptr<QLabel> make_label(QWidget* parent)
-{
-    auto label = std::make_unique<QLabel>(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setTextInteractionFlags(Qt::NoTextInteraction);
-    label->setWordWrap(false);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setIndent(0);
-    label->setMargin(0);
-    label->setContentsMargins(0, 0, 0, 0);
-    label->setFocusPolicy(Qt::NoFocus);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    label->setAutoFillBackground(false);
-    return label;
-}
+class LabelWidget final : public QLabel, public OwnColors {
+public:
+    explicit LabelWidget(QWidget* parent) : QLabel(parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setTextInteractionFlags(Qt::NoTextInteraction);
+        setWordWrap(false);
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        setIndent(0);
+        setMargin(0);
+        setContentsMargins(0, 0, 0, 0);
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAutoFillBackground(false);
+    }
+};
 
 class QtNativeWindow final : public NativeWindow {
 public:
@@ -479,10 +535,9 @@ public:
             return;
         }
         widget_->setFont(to_qfont(font));
-        QPalette palette = widget_->palette();
-        palette.setColor(kind_ == Kind::Button ? QPalette::ButtonText : QPalette::WindowText,
-                         to_qcolor(font.color));
-        widget_->setPalette(palette);
+        own_colors().set_color(*widget_,
+                               kind_ == Kind::Button ? QPalette::ButtonText : QPalette::WindowText,
+                               to_qcolor(font.color));
     }
 
     // A label has no colour of its own: it is transparent over its parent.
@@ -491,10 +546,9 @@ public:
         if (!widget_ || kind_ == Kind::Label) {
             return;
         }
-        QPalette palette = widget_->palette();
-        palette.setColor(kind_ == Kind::Button ? QPalette::Button : QPalette::Window,
-                         to_qcolor(color));
-        widget_->setPalette(palette);
+        own_colors().set_color(*widget_,
+                               kind_ == Kind::Button ? QPalette::Button : QPalette::Window,
+                               to_qcolor(color));
     }
 
     void set_modal_owner(NativeWindow* owner) override
@@ -574,6 +628,9 @@ public:
     }
 
 private:
+    // Every widget this backend makes keeps its colours.
+    OwnColors& own_colors() const { return dynamic_cast<OwnColors&>(*widget_.data()); }
+
     // QWidget::setTabOrder(a, b) moves b to just after a. Making this widget first means
     // moving every other widget of the window, in its present order, to after it.
     void move_to_front_of_tab_order()
@@ -630,7 +687,7 @@ std::unique_ptr<NativeWindow> NativeWindow::create(Kind kind, NativeWindow* pare
         return std::make_unique<QtNativeWindow>(
             kind, std::make_unique<qt::ButtonWidget>(parent_widget, events));
     }
-    return std::make_unique<QtNativeWindow>(kind, qt::make_label(parent_widget));
+    return std::make_unique<QtNativeWindow>(kind, std::make_unique<qt::LabelWidget>(parent_widget));
 }
 
 }  // namespace platform

@@ -518,8 +518,11 @@ std::optional<LRESULT> Win32NativeWindow::form_message(UINT message, WPARAM wpar
             }
             break;
 
+        // The destructor unhooks the window before destroying it, so this is someone else
+        // destroying it (DestroyWindow from elsewhere in the process), with no WM_CLOSE first.
         case WM_NCDESTROY:
             window_ = nullptr;
+            call_from_system("form destroyed from outside", [this] { events_.native_destroyed(); });
             break;
 
         default:

@@ -377,6 +377,47 @@ TEST_F(QtNativeWindowTest, FormColourFillsTheFormAndShowsThroughLabels)
     EXPECT_TRUE(text_drawn);
 }
 
+// The style caches what it draws under the palette's cache key: windows in the colours every
+// widget has by default must keep the shared palette, or each new window adds pictures to
+// the cache that are never drawn again.
+TEST_F(QtNativeWindowTest, WindowsInTheDefaultColoursShareThePaletteOfUncolouredWidgets)
+{
+    const NativeColor face = app_->system_color(15);
+    const NativeColor button_text = app_->system_color(18);
+    QPushButton plain;
+    std::vector<std::unique_ptr<NativeWindow>> windows;
+    RecordingEvents events;
+    for (int i = 0; i < 2; ++i) {
+        windows.push_back(NativeWindow::create(Kind::TopLevel, nullptr, events));
+        windows.back()->set_color(face);
+        windows.push_back(
+            NativeWindow::create(Kind::Button, windows[windows.size() - 1].get(), events));
+        windows.back()->set_color(face);
+        windows.back()->set_font({"DejaVu Sans", 11, false, false, false, false, button_text});
+    }
+    EXPECT_EQ(qt::widget_of(*windows[1])->palette().cacheKey(), plain.palette().cacheKey());
+    EXPECT_EQ(qt::widget_of(*windows[3])->palette().cacheKey(), plain.palette().cacheKey());
+    EXPECT_FALSE(qt::widget_of(*windows[0])->testAttribute(Qt::WA_SetPalette));
+}
+
+// A control asked for a colour it inherits keeps it when its form's colour changes later.
+TEST_F(QtNativeWindowTest, ColourAskedForStaysWhenTheFormsColourChanges)
+{
+    const NativeColor window_text = app_->system_color(8);
+    RecordingEvents events;
+    std::unique_ptr<NativeWindow> label = add(Kind::Label, {10, 10, 150, 40}, events);
+    label->set_font({"DejaVu Sans", 12, false, false, false, false, window_text});
+    form_->set_font({"DejaVu Sans", 12, false, false, false, false, 0x000000FF});
+    form_->set_color(0x00336699);
+
+    EXPECT_EQ(form_widget()->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
+    EXPECT_EQ(form_widget()->palette().color(QPalette::Window), QColor(0x99, 0x66, 0x33));
+    const QColor asked(static_cast<int>(window_text & 0xFF),
+                       static_cast<int>((window_text >> 8) & 0xFF),
+                       static_cast<int>((window_text >> 16) & 0xFF));
+    EXPECT_EQ(qt::widget_of(*label)->palette().color(QPalette::WindowText), asked);
+}
+
 TEST_F(QtNativeWindowTest, TabFollowsTheOrderSetAndSkipsWindowsThatAreNoStop)
 {
     show_form();

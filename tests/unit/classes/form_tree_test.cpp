@@ -1,5 +1,7 @@
 #include "platform/classes/form_tree.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "tree_builders.h"
@@ -74,6 +76,18 @@ TEST(FormTreeEquality, ComparesTheKindOfIntegerAndOfReal)
     EXPECT_NE(real(ValueType::Single, 1.5), real(ValueType::Extended, 1.5));
     EXPECT_NE(real(ValueType::Extended, 1.5), real(ValueType::Extended, 2.5));
     EXPECT_EQ(real(ValueType::Date, 2.5), real(ValueType::Date, 2.5));
+}
+
+// A stream may hold a NaN; the tree read from it must equal its own copy, or no round trip
+// of it could ever compare equal. Signed zeros are written as different bytes.
+TEST(FormTreeEquality, ComparesRealsAsTheContentTheyStandFor)
+{
+    const long double nan = std::numeric_limits<long double>::quiet_NaN();
+    EXPECT_EQ(real(ValueType::Extended, nan), real(ValueType::Extended, nan));
+    EXPECT_EQ(real(ValueType::Single, nan), real(ValueType::Single, -nan));
+    EXPECT_NE(real(ValueType::Extended, nan), real(ValueType::Extended, 0));
+    EXPECT_NE(real(ValueType::Date, 0.0), real(ValueType::Date, -0.0));
+    EXPECT_EQ(real(ValueType::Date, -0.0), real(ValueType::Date, -0.0));
 }
 
 TEST(FormTreeEquality, LooksOnlyAtTheMembersTheTypeUses)

@@ -3,7 +3,8 @@
 #     and back, to a file and to standard output, giving the same text; an unchanged result
 #     leaves the existing file alone
 #   - every DATA_DIR/bad/NAME.form or NAME.bin fails with exit code 1, prints exactly
-#     bad/NAME.expected and leaves no output behind, not even one from an earlier run
+#     bad/NAME.expected and leaves the output as it was: absent, or an earlier run's
+#     (what OUT may be and what becomes of it is tested by formconv_output_test)
 #
 #   cmake -DFORMCONV=path -DDATA_DIR=tests/data/forms -DFORMS_DIR=forms -DWORK_DIR=scratch
 #         [-DPRINT_ACTUAL=ON] -P formconv_test.cmake
@@ -61,9 +62,6 @@ foreach(form IN LISTS samples)
       fail("${back} differs from ${form}")
     endif()
   endif()
-  if(EXISTS ${stream}.tmp OR EXISTS ${back}.tmp)
-    fail("${name}: a .tmp file was left behind")
-  endif()
 
   # The same result again: the file must keep its time stamp.
   execute_process(COMMAND touch -d @1000000000 ${stream})
@@ -88,13 +86,16 @@ foreach(input IN LISTS bad_inputs)
   endif()
   list(APPEND stems ${name})
   set(out ${WORK_DIR}/${name}.out)
-  file(WRITE ${out} "left by an earlier good run\n")
+  set(earlier ${WORK_DIR}/${name}.earlier)
+  file(WRITE ${earlier} "left by an earlier good run\n")
   execute_process(
     COMMAND ${FORMCONV} ${input} ${out}
     WORKING_DIRECTORY ${DATA_DIR}
     RESULT_VARIABLE code
     OUTPUT_VARIABLE stdout
     ERROR_VARIABLE stderr)
+  execute_process(COMMAND ${FORMCONV} ${input} ${earlier} WORKING_DIRECTORY ${DATA_DIR}
+                  RESULT_VARIABLE earlier_code ERROR_QUIET)
   string(STRIP "${stderr}" stderr)
   if(PRINT_ACTUAL)
     message(STATUS "${input} (exit ${code}):\n${stderr}")
@@ -115,8 +116,12 @@ foreach(input IN LISTS bad_inputs)
   if(NOT stdout STREQUAL "")
     fail("${input}: printed to standard output: ${stdout}")
   endif()
-  if(EXISTS ${out} OR EXISTS ${out}.tmp)
+  if(EXISTS ${out})
     fail("${input}: output left behind in ${WORK_DIR}")
+  endif()
+  file(READ ${earlier} kept)
+  if(NOT earlier_code EQUAL 1 OR NOT kept STREQUAL "left by an earlier good run\n")
+    fail("${input}: an earlier run's output was changed (exit code ${earlier_code})")
   endif()
 endforeach()
 
@@ -125,10 +130,14 @@ execute_process(COMMAND ${FORMCONV} only-one-argument RESULT_VARIABLE code ERROR
 if(NOT code EQUAL 2 OR NOT stderr MATCHES "^usage: formconv IN OUT")
   fail("formconv with one argument: exit code ${code}: ${stderr}")
 endif()
+execute_process(COMMAND ${FORMCONV} --help RESULT_VARIABLE code OUTPUT_VARIABLE stdout)
+if(NOT code EQUAL 0 OR NOT stdout MATCHES "^usage: formconv IN OUT.*symbolic link.*followed")
+  fail("formconv --help: exit code ${code}: ${stdout}")
+endif()
 execute_process(COMMAND ${FORMCONV} ${WORK_DIR}/missing.form ${WORK_DIR}/missing.bin
                 RESULT_VARIABLE code ERROR_VARIABLE stderr)
 string(STRIP "${stderr}" stderr)
-if(NOT code EQUAL 1 OR NOT stderr STREQUAL "${WORK_DIR}/missing.form: cannot open for reading"
+if(NOT code EQUAL 1 OR NOT stderr STREQUAL "${WORK_DIR}/missing.form: cannot open for reading: No such file or directory"
    OR EXISTS ${WORK_DIR}/missing.bin)
   fail("formconv on a missing file: exit code ${code}: ${stderr}")
 endif()

@@ -1,0 +1,30 @@
+#include "tools/formconv/form_conversion.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/classes/form_stream_reader.h"
+#include "platform/classes/form_stream_writer.h"
+#include "platform/classes/form_text_reader.h"
+#include "platform/classes/form_text_writer.h"
+
+namespace formconv {
+
+std::string convert_form(std::string input, const std::string& input_name)
+{
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(input.data()),
+                                              input.size());
+    if (platform::has_form_stream_signature(bytes)) {
+        platform::Node tree = platform::read_form_stream(bytes, input_name);
+        std::string{}.swap(input);
+        return platform::write_form_text(tree);
+    }
+    platform::Node tree = platform::read_form_text(input, input_name);
+    std::string{}.swap(input);
+    const std::vector<std::uint8_t> stream = platform::write_form_stream(tree);
+    tree = {};
+    return std::string(stream.begin(), stream.end());
+}
+
+}  // namespace formconv
