@@ -10,7 +10,9 @@
 #            OpenGL widgets its CMake package asks for), Xlib with the damage and test
 #            extensions for the start-up harness, time and python3 for formconv's memory
 #            benchmark
-#   gui      a real X display for end-to-end tests: Xvfb, openbox, xdotool, fonts, OCR
+#   gui      a real X display for end-to-end tests: Xvfb, openbox, xdotool, fonts, OCR; the
+#            accessibility bus and its Python bindings; a headless Wayland compositor and
+#            Qt's Wayland platform
 #   win32    the mingw-w64 cross compiler and Wine (32-bit, through i386 multiarch) with its
 #            fonts, a display for the end-to-end test under Wine, and the locales it runs
 #            the program in
@@ -29,10 +31,11 @@ for group in "${@:-linux}"; do
     bench) want+=(libbenchmark-dev qt6-tools-dev libqt6opengl6-dev libx11-dev libxdamage-dev
                   libxtst-dev time python3) ;;
     gui)   want+=(xvfb openbox xdotool x11-utils imagemagick fontconfig fonts-dejavu-core
-                  fonts-arphic-uming tesseract-ocr tesseract-ocr-chi-tra locales python3) ;;
+                  fonts-arphic-uming tesseract-ocr tesseract-ocr-chi-tra locales python3
+                  dbus-daemon at-spi2-core python3-pyatspi weston qt6-wayland) ;;
     win32) want+=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
                   wine wine32:i386 fonts-wine icoutils locales xvfb openbox xdotool x11-utils
-                  imagemagick fonts-arphic-uming)
+                  imagemagick fonts-arphic-uming python3)
            need_i386=1
            need_locales+=(zh_TW.UTF-8 en_US.UTF-8) ;;
     package) want+=(dpkg-dev lintian nsis) ;;

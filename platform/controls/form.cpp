@@ -1,5 +1,6 @@
 #include "platform/controls/form.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "platform/controls/application.h"
 #include "platform/controls/control_error.h"
 #include "platform/controls/standard_classes.h"
+#include "platform/controls/work_area_fit.h"
 
 namespace platform {
 
@@ -92,13 +94,18 @@ void TForm::scale_to_screen()
     auto scale = [&](int value) {
         return static_cast<int>(std::lround(static_cast<double>(value) * screen / made_for));
     };
-    // The outer size keeps the frame as it is; only the client part grows or shrinks.
+    // Width and Height are the outer size at the layout's resolution, frame included. The
+    // frame is known only at the screen's resolution; the one the layout was made in was
+    // either as large (a system that draws frames at one size) or this one scaled back (one
+    // that draws them for the resolution, as Windows does). Of the two client areas that
+    // gives, the larger is taken, so that nothing laid out in it is cut off.
     NativeRect outer = native()->bounds();
     NativeRect client = native()->client_rect();
-    int frame_width = outer.width - client.width;
-    int frame_height = outer.height - client.height;
-    SetBounds(GetLeft(), GetTop(), scale(GetWidth() - frame_width) + frame_width,
-              scale(GetHeight() - frame_height) + frame_height);
+    auto scaled_outer = [&](int layout_outer, int frame) {
+        return std::max(scale(layout_outer - frame) + frame, scale(layout_outer));
+    };
+    SetBounds(GetLeft(), GetTop(), scaled_outer(GetWidth(), outer.width - client.width),
+              scaled_outer(GetHeight(), outer.height - client.height));
     GetFont()->SetHeight(scale(GetFont()->GetHeight()));
     for (int i = 0; i < ComponentCount(); ++i) {
         if (auto* control = dynamic_cast<TControl*>(Components(i))) {
@@ -114,9 +121,19 @@ void TForm::scale_to_screen()
 
 void TForm::Show()
 {
+    keep_on_screen();
     SetVisible(true);
     native()->set_focus();
     focus_first_control();
+}
+
+void TForm::keep_on_screen()
+{
+    const NativeRect where = native()->bounds();
+    const NativeRect fitted = fit_in_work_area(where, Application->native().work_area(where));
+    if (fitted != where) {
+        SetBounds(fitted.left, fitted.top, fitted.width, fitted.height);
+    }
 }
 
 void TForm::Hide()
@@ -234,8 +251,9 @@ TModalResult TForm::ShowModal()
     modal_result_ = mrNone;
     modal_ = true;
     try {
-        // The window manager learns the owner before the window is mapped, as it expects
-        // to: told afterwards, some (Wine's) map the window a second time.
+        // Before it shows: the window manager learns the owner before the window is mapped,
+        // as it expects to (told afterwards, some, Wine's, map the window a second time), and
+        // assistive tools meet it as a modal dialog from the start.
         native()->set_modal_owner(owner && owner != this ? owner->native() : nullptr);
         Show();
         application.native().run_until(

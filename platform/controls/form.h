@@ -24,6 +24,8 @@ public:
     static const ClassInfo& static_class();
     const ClassInfo& ClassType() const override { return static_class(); }
 
+    // Shows the window where it was, or, where that is not wholly on the screen, moved the
+    // least distance that makes it so (and cut to the screen's size if larger).
     void Show();
     void Hide();
     // A modal window ends its modal display with ModalResult cancel; the main window ends
@@ -82,6 +84,7 @@ private:
 
     void focus_first_control();
     void scale_to_screen();
+    void keep_on_screen();
 
     TModalResult modal_result_ = mrNone;
     bool modal_ = false;

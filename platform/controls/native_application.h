@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/controls/native_window.h"
 #include "platform/rtl/ansi_string.h"
 
 namespace platform {
@@ -45,6 +46,12 @@ public:
 
     // Horizontal resolution of the primary screen in pixels per inch.
     virtual int screen_pixels_per_inch() const = 0;
+
+    // The part of a screen that windows may cover (task bars and panels left out), in the
+    // coordinates top-level windows are placed in: of the screen that holds most of `window`
+    // (an outer rectangle), or of the primary screen when it is on none. Empty when the
+    // toolkit knows no screen.
+    virtual NativeRect work_area(const NativeRect& window) const = 0;
 };
 
 }  // namespace platform

@@ -98,7 +98,8 @@ public:
     virtual void set_color(NativeColor color) = 0;
 
     // For a TopLevel about to be shown modally: keeps it above `owner` and tells the window
-    // system it is a modal dialog of it. Null makes it an ordinary window again.
+    // system and assistive tools it is a modal dialog of it. Null makes it an ordinary
+    // window again.
     virtual void set_modal_owner(NativeWindow* owner) = 0;
 
     // Keyboard focus. For a TopLevel, set_focus makes it the active window.

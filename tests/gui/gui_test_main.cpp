@@ -1,6 +1,7 @@
-// Entry of the GUI tests. Windows go to Qt's offscreen platform unless the environment
-// names another (QT_QPA_PLATFORM=xcb to watch them on a display); it must be chosen before
-// any test starts the toolkit. Each test that needs an application object makes its own.
+// Entry of the GUI tests. Windows go to Qt's offscreen platform, with a screen of the size
+// the build configures (GUI_TEST_PLATFORM), unless the environment names another
+// (QT_QPA_PLATFORM=xcb to watch them on a display); it must be chosen before any test starts
+// the toolkit. Each test that needs an application object makes its own.
 // A warning from Qt fails the test it happens in, but for the offscreen platform's own
 // limits.
 #include <cstdlib>
@@ -15,7 +16,7 @@
 int main(int argc, char** argv)
 {
 #ifndef _WIN32
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("QT_QPA_PLATFORM", GUI_TEST_PLATFORM, 0);
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
         if (type == QtDebugMsg || type == QtInfoMsg) {
             return;

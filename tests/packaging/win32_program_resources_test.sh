@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What the Windows program tells the system about itself: its version resource (product
 # name, version, description), as windres reads it back from the .exe, and its application
-# manifest asking for version 6 of the common controls.
+# manifest asking for version 6 of the common controls and declaring that the program is
+# aware of the screen's resolution (it scales its forms itself).
 #
 #   tests/packaging/win32_program_resources_test.sh PROGRAM.exe PRODUCT_NAME VERSION
 #
@@ -75,6 +76,21 @@ EOF
     pass "the manifest asks for the common controls $common_controls"
   else
     fail "the manifest asks for no version 6 of the common controls (got '$common_controls')"
+  fi
+  # Unaware, the program would be stretched as a bitmap on a screen of more than 96 dpi;
+  # Wine does not do that, so only the declaration can be checked here.
+  dpi_aware=$(python3 - "$work/manifest.xml" <<'EOF'
+import sys
+import xml.etree.ElementTree as tree
+root = tree.parse(sys.argv[1]).getroot()
+setting = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}dpiAware"
+print(" ".join((element.text or "").strip() for element in root.iter(setting)))
+EOF
+  )
+  if [[ "$dpi_aware" == true ]]; then
+    pass "the manifest declares the program aware of the screen's resolution"
+  else
+    fail "the manifest's dpiAware setting is '$dpi_aware', expected true"
   fi
 fi
 

@@ -96,6 +96,7 @@ FrameExtentsRequest::FrameExtentsRequest(QWidget& window)
     }
     connection_ = connection;
     window_ = static_cast<xcb_window_t>(window.winId());
+    pixel_ratio_ = window.devicePixelRatioF();
     net_frame_extents_ = atoms[net_frame_extents];
 
     xcb_client_message_event_t request{};
@@ -120,7 +121,11 @@ std::optional<QMargins> FrameExtentsRequest::answer() const
     for (;;) {
         if (std::optional<QMargins> extents =
                 read_frame_extents(connection_, window_, net_frame_extents_)) {
-            return extents;
+            // The window manager counts screen pixels; a scaled Qt places windows in pixels
+            // of its own, rounded as Qt rounds the frame it reports later.
+            const auto scaled = [this](int pixels) { return qRound(pixels / pixel_ratio_); };
+            return QMargins(scaled(extents->left()), scaled(extents->top()),
+                            scaled(extents->right()), scaled(extents->bottom()));
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             return std::nullopt;

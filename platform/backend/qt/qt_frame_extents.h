@@ -18,14 +18,15 @@ public:
     // window manager takes such requests.
     explicit FrameExtentsRequest(QWidget& window);
 
-    // The window manager's answer, waited for up to a few tens of milliseconds; empty
-    // without one.
+    // The window manager's answer in Qt's pixels (the window manager's divided by the
+    // screen's scale), waited for up to a few tens of milliseconds; empty without one.
     std::optional<QMargins> answer() const;
 
 private:
     xcb_connection_t* connection_ = nullptr;  // null when nothing was asked
     xcb_window_t window_ = 0;
     xcb_atom_t net_frame_extents_ = 0;
+    qreal pixel_ratio_ = 1;  // screen pixels to one of Qt's
 };
 
 }  // namespace platform::qt

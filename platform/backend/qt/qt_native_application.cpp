@@ -1,5 +1,6 @@
 // NativeApplication on Qt Widgets: owns the QApplication and runs nested QEventLoops.
 #include <QAbstractEventDispatcher>
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/qt/qt_native_window.h"
 #include "platform/classes/icon_image.h"
 #include "platform/controls/native_application.h"
 #include "platform/rtl/exception.h"
@@ -110,6 +112,10 @@ public:
         argv_[0] = program_name_.data();
         argv_[1] = nullptr;
         app_ = std::make_unique<QApplication>(argc_, argv_);
+        // After the application has installed the widgets' own factory, which would answer
+        // for a form too: Qt asks the factory installed last first. Installing twice does
+        // nothing, and it answers only for forms, so it stays.
+        QAccessible::installFactory(qt::form_accessible);
         // Qt set the whole C locale from the environment; numbers written and parsed by the
         // C library (printf, strtod) must keep their '.' whatever the user's language.
         std::setlocale(LC_NUMERIC, "C");
@@ -241,6 +247,26 @@ public:
     {
         const QScreen* screen = QGuiApplication::primaryScreen();
         return screen ? qRound(screen->logicalDotsPerInchX()) : 96;
+    }
+
+    NativeRect work_area(const NativeRect& window) const override
+    {
+        const QRect wanted(window.left, window.top, window.width, window.height);
+        const QScreen* best = QGuiApplication::primaryScreen();
+        qint64 best_overlap = 0;
+        for (const QScreen* screen : QGuiApplication::screens()) {
+            const QRect overlap = screen->geometry().intersected(wanted);
+            const qint64 size = qint64{overlap.width()} * overlap.height();
+            if (size > best_overlap) {
+                best = screen;
+                best_overlap = size;
+            }
+        }
+        if (!best) {
+            return {};
+        }
+        const QRect area = best->availableGeometry();
+        return {area.x(), area.y(), area.width(), area.height()};
     }
 
 private:

@@ -2,6 +2,8 @@
 // for its children.
 #include "platform/backend/qt/qt_native_window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -171,6 +173,21 @@ public:
         show();
     }
 
+    // Whether the form is shown as a modal dialog of another window; assistive tools are
+    // told at once.
+    bool is_modal_dialog() const { return modal_dialog_; }
+    void set_modal_dialog(bool modal)
+    {
+        if (modal == modal_dialog_) {
+            return;
+        }
+        modal_dialog_ = modal;
+        QAccessible::State changed;
+        changed.modal = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+
 protected:
     bool event(QEvent* event) override
     {
@@ -255,6 +272,12 @@ private:
     {
         const QWindow* window = windowHandle();
         const QMargins reported = window ? window->frameMargins() : QMargins();
+        // While the window manager reparents the window, Qt can measure it against a frame
+        // not yet sized and report sides of minus the window's size: no frame to fit to.
+        if (reported.left() < 0 || reported.top() < 0 || reported.right() < 0 ||
+            reported.bottom() < 0) {
+            return fitted_;
+        }
         if (announced_ && reported.isNull()) {
             return *announced_;
         }
@@ -307,6 +330,29 @@ private:
     std::optional<QMargins> announced_;  // the frame known before the first show
     bool frame_asked_ = false;
     bool check_pending_ = false;
+    bool modal_dialog_ = false;
+};
+
+// What assistive tools are told a form is: a frame named by its title, or, while it is
+// shown modally, a modal dialog. (Qt takes a plain QWidget for a filler.)
+class FormAccessible final : public QAccessibleWidget {
+public:
+    explicit FormAccessible(FormWidget* form) : QAccessibleWidget(form, QAccessible::Window) {}
+
+    QAccessible::Role role() const override
+    {
+        return form().is_modal_dialog() ? QAccessible::Dialog : QAccessible::Window;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.modal = form().is_modal_dialog();
+        return state;
+    }
+
+private:
+    const FormWidget& form() const { return *static_cast<const FormWidget*>(widget()); }
 };
 
 // A push button clicks on a mouse click, on Space (QAbstractButton's own handling) and on
@@ -556,7 +602,20 @@ public:
         if (!widget_ || kind_ != Kind::TopLevel) {
             return;
         }
-        // Only the window manager is told, through WM_TRANSIENT_FOR, so that it keeps the
+        QWidget* owner_widget = owner ? qt::widget_of(*owner) : nullptr;
+        static_cast<FormWidget*>(widget_.data())->set_modal_dialog(owner_widget != nullptr);
+        // A Wayland compositor places and stacks windows itself and is told only through
+        // the toolkit's window handle.
+        if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) {
+            widget_->winId();
+            if (owner_widget) {
+                owner_widget->winId();
+            }
+            widget_->windowHandle()->setTransientParent(owner_widget ? owner_widget->windowHandle()
+                                                                     : nullptr);
+            return;
+        }
+        // On X11 only the window manager is told, through WM_TRANSIENT_FOR, so that it keeps the
         // window above its owner: Qt's own transient parents and modality change how Qt
         // activates windows, and the controls already keep input from the owner.
         auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -566,8 +625,8 @@ public:
             return;  // no window manager to tell (offscreen, say)
         }
         const auto window = static_cast<xcb_window_t>(widget_->winId());
-        if (owner) {
-            const auto owner_window = static_cast<xcb_window_t>(qt::widget_of(*owner)->winId());
+        if (owner_widget) {
+            const auto owner_window = static_cast<xcb_window_t>(owner_widget->winId());
             xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window,
                                 XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &owner_window);
         } else {
@@ -658,6 +717,12 @@ private:
 };
 
 }  // namespace
+
+QAccessibleInterface* form_accessible(const QString& /*class_name*/, QObject* object)
+{
+    auto* form = dynamic_cast<FormWidget*>(object);
+    return form ? new FormAccessible(form) : nullptr;
+}
 
 QWidget* widget_of(const NativeWindow& window)
 {

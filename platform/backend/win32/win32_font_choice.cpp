@@ -1,6 +1,7 @@
 #include "platform/backend/win32/win32_font_choice.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cwctype>
 #include <vector>
 
@@ -79,6 +80,24 @@ public:
     bool exists(const std::wstring& face) const
     {
         return !face.empty() && same_face(actual_face(face), face);
+    }
+
+    // Whether the face draws characters of the height asked for, within an eighth. A bitmap
+    // face has a few sizes only ("MS Sans Serif" none past about 16 pixels), and the mapper
+    // gives the nearest, which at a high resolution is far smaller than the layout's scale.
+    bool has_height(const std::wstring& face) const
+    {
+        const FontHandle probe(create_font(font_, face));
+        if (!probe || !dc_) {
+            return true;  // nothing to go by
+        }
+        ScopedSelection selected(dc_.get(), probe.get());
+        TEXTMETRICW metrics{};
+        if (!GetTextMetricsW(dc_.get(), &metrics)) {
+            return true;
+        }
+        const int height = static_cast<int>(metrics.tmHeight - metrics.tmInternalLeading);
+        return std::abs(height - font_.pixel_height) <= std::max(1, font_.pixel_height / 8);
     }
 
     bool covers(const std::wstring& face, const std::wstring& characters) const
@@ -186,7 +205,7 @@ std::wstring choose_face(const NativeFont& font, const AnsiString& text)
     const std::wstring characters = characters_to_cover(text);
     const std::wstring wanted = to_wide(AnsiString(font.face, CP_Utf8));
     const bool wanted_exists = probe.exists(wanted);
-    if (wanted_exists && probe.covers(wanted, characters)) {
+    if (wanted_exists && probe.has_height(wanted) && probe.covers(wanted, characters)) {
         return wanted;
     }
     const std::wstring sans_serif = probe.actual_face(L"");

@@ -12,7 +12,8 @@ namespace platform::win32 {
 // Which installed face a control draws its text in. A description names the face it was
 // made with ("MS Sans Serif"), which a system may lack, or have only as a face without the
 // glyphs the text needs (Chinese in a Latin bitmap face). The choice, in order:
-//   - the wanted face, if the system has it and it has a glyph for every character;
+//   - the wanted face, if the system has it, at the height asked for (a bitmap face has a
+//     few sizes only), and it has a glyph for every character;
 //   - else the first face that has all of them, from: the system's dialog face, the face the
 //     font mapper gives for a plain sans-serif request, the face it gives for the character
 //     set of the text's code page (Big5 text: the system's traditional Chinese face), then

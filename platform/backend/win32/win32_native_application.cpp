@@ -89,6 +89,20 @@ public:
         return pixels > 0 ? pixels : 96;
     }
 
+    NativeRect work_area(const NativeRect& window) const override
+    {
+        const RECT wanted{window.left, window.top, window.left + window.width,
+                          window.top + window.height};
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        HMONITOR monitor = MonitorFromRect(&wanted, MONITOR_DEFAULTTOPRIMARY);
+        if (!monitor || !GetMonitorInfoW(monitor, &info)) {
+            return {};
+        }
+        const RECT& area = info.rcWork;
+        return {area.left, area.top, area.right - area.left, area.bottom - area.top};
+    }
+
 private:
     static win32::IconHandle load_icon(const std::wstring& name, int size)
     {

@@ -2,6 +2,7 @@
 // Input goes in through the QWindow, as the window system would deliver it.
 #include "platform/backend/qt/qt_native_window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QGlyphRun>
@@ -129,6 +130,43 @@ TEST_F(QtNativeWindowTest, ButtonClicksOnceForEachMouseClickSpaceOrEnter)
         EXPECT_EQ(ok_events.clicks, 1);
         EXPECT_EQ(other_events.clicks, 0);
     }
+}
+
+// What a screen reader is told: the role, the name it reads out, and a modal dialog's state.
+TEST_F(QtNativeWindowTest, AssistiveToolsSeeAFrameAModalDialogAButtonAndALabel)
+{
+    RecordingEvents events;
+    std::unique_ptr<NativeWindow> owner = NativeWindow::create(Kind::TopLevel, nullptr, events);
+    std::unique_ptr<NativeWindow> button = add(Kind::Button, {10, 10, 100, 30}, events);
+    std::unique_ptr<NativeWindow> label = add(Kind::Label, {10, 50, 100, 20}, events);
+    form_->set_text(AnsiString("Form2"));
+    button->set_text(AnsiString("Button1"));
+    label->set_text(big5_caption());
+
+    auto accessible = [](const NativeWindow& window) {
+        return QAccessible::queryAccessibleInterface(qt::widget_of(window));
+    };
+    auto name = [&](const NativeWindow& window) {
+        return accessible(window)->text(QAccessible::Name).toStdString();
+    };
+    QAccessibleInterface* form = accessible(*form_);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->role(), QAccessible::Window);
+    EXPECT_FALSE(form->state().modal);
+    EXPECT_EQ(name(*form_), "Form2");
+    EXPECT_EQ(accessible(*owner)->role(), QAccessible::Window);
+    EXPECT_EQ(accessible(*button)->role(), QAccessible::Button);
+    EXPECT_EQ(name(*button), "Button1");
+    EXPECT_EQ(accessible(*label)->role(), QAccessible::StaticText);
+    EXPECT_EQ(name(*label), "標籤一測試");
+
+    form_->set_modal_owner(owner.get());
+    EXPECT_EQ(form->role(), QAccessible::Dialog);
+    EXPECT_TRUE(form->state().modal);
+    EXPECT_EQ(accessible(*owner)->role(), QAccessible::Window);
+    form_->set_modal_owner(nullptr);
+    EXPECT_EQ(form->role(), QAccessible::Window);
+    EXPECT_FALSE(form->state().modal);
 }
 
 TEST_F(QtNativeWindowTest, LabelTakesNoFocusAndLetsClicksThrough)

@@ -57,6 +57,8 @@ TEST_F(FormLoading, ALayoutForAnotherResolutionIsScaledToTheScreen)
     EXPECT_EQ(form->GetFont()->GetHeight(), -12);
     EXPECT_EQ(form->GetLeft(), 10);  // the position stays
     EXPECT_EQ(form->GetTop(), 20);
+    EXPECT_EQ(form->GetWidth(), 320);  // the outer size scales (the offscreen frame is none)
+    EXPECT_EQ(form->GetHeight(), 240);
 }
 
 // A description names a control by its class name; each one the forms may name comes out

@@ -1,0 +1,121 @@
+#!/usr/bin/python3
+"""The Linux program on Wayland: Debian's weston with its headless back-end, Qt's wayland
+platform. The compositor takes no input from outside, so the scenario is driven from inside
+through the toolkit (toolkit_driver.cpp, preloaded; never part of the program). Checked:
+what the toolkit shows at each step, and what the program told the compositor (the Wayland
+protocol log): both windows' titles, and Form2 made a child of Form1's window.
+
+usage: wayland_e2e.py PROGRAM DRIVER_LIBRARY ARTIFACTS_DIR
+Prints PASS/FAIL lines and exits 1 if any check failed.
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from x11_session import Checks, stop_processes, wait_until  # noqa: E402
+
+EXPECTED_STEPS = [
+    "Form1 shown, button Button1",
+    "Form2 transient for Form1",
+    "label hi~~~~~~~~~~~~~~~~~~~~````",
+    "Form2 shown, button Button1",
+    "label 標籤一測試",
+    "closing Form2",
+    "Form2 gone, Form1 shown",
+    "closing Form1",
+]
+
+
+def main():
+    if len(sys.argv) != 4:
+        print(__doc__.strip(), file=sys.stderr)
+        return 2
+    program, driver = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    artifacts = sys.argv[3]
+    os.makedirs(artifacts, exist_ok=True)
+    checks = Checks()
+    if not shutil.which("weston"):
+        checks.check(False, "weston is not installed (bash scripts/setup.sh gui)")
+        return checks.summary()
+
+    work = tempfile.mkdtemp(prefix="wayland_e2e.")
+    runtime = os.path.join(work, "runtime")
+    os.mkdir(runtime, 0o700)
+    env = {key: value for key, value in os.environ.items()
+           if not key.startswith(("QT_", "WAYLAND_", "XDG_", "LC_"))
+           and key not in ("DISPLAY", "LANGUAGE", "LD_PRELOAD")}
+    env.update(LANG="C.UTF-8", XDG_RUNTIME_DIR=runtime,
+               XDG_CONFIG_HOME=os.path.join(work, "config"))
+    socket = "wayland-e2e"
+    processes = []
+    try:
+        with open(os.path.join(artifacts, "weston.log"), "w") as log:
+            processes.append(subprocess.Popen(
+                ["weston", "--backend=headless-backend.so", f"--socket={socket}",
+                 "--width=1280", "--height=1024", "--idle-time=0"],
+                stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT, env=env))
+        if not checks.check(wait_until(10, lambda: os.path.exists(os.path.join(runtime, socket))),
+                            "weston's headless compositor is up"):
+            return checks.summary()
+
+        report = os.path.join(artifacts, "driver-report.txt")
+        if os.path.exists(report):
+            os.remove(report)
+        program_env = dict(env, WAYLAND_DISPLAY=socket, QT_QPA_PLATFORM="wayland",
+                           LD_PRELOAD=driver, TOOLKIT_DRIVER_REPORT=report,
+                           WAYLAND_DEBUG="client")
+        protocol_log = os.path.join(work, "program.log")
+        with open(protocol_log, "w") as log:
+            program_process = subprocess.Popen([program], stdin=subprocess.DEVNULL, stdout=log,
+                                               stderr=subprocess.STDOUT, env=program_env)
+        processes.append(program_process)
+        try:
+            status = program_process.wait(30)
+        except subprocess.TimeoutExpired:
+            status = None
+        checks.check(status == 0, f"the scenario runs to its end and the program exits with "
+                                  f"status 0 (got {status})")
+
+        steps = open(report, encoding="utf-8").read().splitlines() if os.path.exists(report) else []
+        checks.check(steps == EXPECTED_STEPS,
+                     f"the toolkit shows each step as expected: {steps} "
+                     f"(expected {EXPECTED_STEPS})")
+        check_protocol(checks, protocol_log, artifacts)
+    finally:
+        stop_processes(processes)
+        shutil.rmtree(work, ignore_errors=True)
+    return checks.summary()
+
+
+def check_protocol(checks, protocol_log, artifacts):
+    """The requests about top-level windows that the program sent the compositor."""
+    wanted = re.compile(r"-> (xdg_toplevel@\d+)\.(set_title|set_parent)\((.*)\)$")
+    requests = []
+    with open(protocol_log, encoding="utf-8", errors="replace") as log:
+        for line in log:
+            match = wanted.search(line.rstrip("\n"))
+            if match:
+                requests.append(match.groups())
+    with open(os.path.join(artifacts, "toplevel-requests.txt"), "w", encoding="utf-8") as out:
+        out.writelines(f"{toplevel}.{request}({argument})\n"
+                       for toplevel, request, argument in requests)
+    titles = {}
+    for toplevel, request, argument in requests:
+        if request == "set_title":
+            titles.setdefault(argument.strip('"'), toplevel)
+    checks.check("Form1" in titles and "Form2" in titles,
+                 f"the compositor is told both windows' titles ({sorted(titles)})")
+    parents = [argument for toplevel, request, argument in requests
+               if request == "set_parent" and toplevel == titles.get("Form2")]
+    checks.check(titles.get("Form1") is not None and titles["Form1"] in parents,
+                 f"Form2's window ({titles.get('Form2')}) is made a child of Form1's "
+                 f"({titles.get('Form1')}): set_parent({', '.join(parents) or 'never sent'})")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
