@@ -52,6 +52,7 @@ bench: setup-bench build-win32
 	bash scripts/setup.sh gui
 	build/linux/bench/form_bench
 	build/linux/bench/loading_at_scale_bench
+	bash bench/reader_instructions.sh build/linux
 	bash bench/window_bench.sh build/linux build/win32
 	bash bench/formconv_memory.sh build/linux/tools/formconv/formconv
 

@@ -4,6 +4,7 @@
 // builds the window and destroys it again.
 #include <QApplication>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QPushButton>
 #include <QUiLoader>
@@ -14,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "button_window.h"
 #include "platform/classes/form_loader.h"
 #include "platform/classes/form_stream_reader.h"
 #include "platform/classes/form_stream_writer.h"
@@ -23,34 +25,11 @@
 #include "platform/controls/standard_classes.h"
 
 using namespace platform;
+using bench::ButtonPlace;
+using bench::buttons_text;
+using bench::place;
 
 namespace {
-
-struct ButtonPlace {
-    int left, top;
-};
-
-// Buttons 75 x 25 in rows of 20, as a generated layout would put them.
-ButtonPlace place(int i)
-{
-    return {8 + (i % 20) * 80, 8 + (i / 20) * 30};
-}
-
-std::string buttons_text(int count)
-{
-    std::string text =
-        "object Form: TForm\n  Left = 0\n  Top = 0\n  Width = 1640\n  Height = 900\n"
-        "  Caption = 'buttons'\n";
-    for (int i = 0; i < count; ++i) {
-        const std::string n = std::to_string(i + 1);
-        const ButtonPlace at = place(i);
-        text += "  object Button" + n + ": TButton\n    Left = " + std::to_string(at.left) +
-                "\n    Top = " + std::to_string(at.top) +
-                "\n    Width = 75\n    Height = 25\n    Caption = 'Button" + n +
-                "'\n    TabOrder = " + std::to_string(i) + "\n  end\n";
-    }
-    return text + "end\n";
-}
 
 QByteArray buttons_ui(int count)
 {
@@ -88,6 +67,18 @@ TApplication& application()
     return *app;
 }
 
+// Delivers what an iteration left posted, as the event loop would once the window is gone.
+// The backend deletes a control's widget only then, so this makes destroying the window
+// count as it does for widgets deleted in code. Outside any event loop Qt delivers deferred
+// deletions only when asked for them by type; the second call, for every type, also drops
+// the delivered entries from the queue. Qt scans that queue whenever an object with events
+// in it is destroyed, so a queue left to grow would slow every later case.
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents();
+}
+
 void set_counters(benchmark::State& state, std::size_t bytes)
 {
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -123,6 +114,7 @@ void BM_LoadIntoLiveComponents(benchmark::State& state)
         load_component(*form, tree, standard_classes());
         benchmark::DoNotOptimize(form->ComponentCount());
         delete form;
+        settle();
     }
     set_counters(state, 0);
 }
@@ -138,6 +130,7 @@ void BM_QUiLoader(benchmark::State& state)
         QWidget* form = loader.load(&buffer);
         benchmark::DoNotOptimize(form);
         delete form;
+        settle();
     }
     set_counters(state, static_cast<std::size_t>(ui.size()));
 }
@@ -159,6 +152,7 @@ void BM_WidgetsInCode(benchmark::State& state)
         }
         benchmark::DoNotOptimize(form);
         delete form;
+        settle();
     }
     set_counters(state, 0);
 }

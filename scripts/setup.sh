@@ -29,7 +29,7 @@ for group in "${@:-linux}"; do
                   fontconfig fonts-dejavu-core fonts-arphic-uming) ;;
     test)  want+=(libgtest-dev googletest clang-format desktop-file-utils appstream) ;;
     bench) want+=(libbenchmark-dev qt6-tools-dev libqt6opengl6-dev libx11-dev libxdamage-dev
-                  libxtst-dev time python3) ;;
+                  libxtst-dev time python3 valgrind) ;;
     gui)   want+=(xvfb openbox xdotool x11-utils imagemagick fontconfig fonts-dejavu-core
                   fonts-arphic-uming tesseract-ocr tesseract-ocr-chi-tra locales python3
                   dbus-daemon at-spi2-core python3-pyatspi weston qt6-wayland) ;;

@@ -25,11 +25,8 @@ void ByteReader::fail(FormError::Kind kind, std::size_t offset, std::string deta
     throw FormError(kind, location_at(offset), std::move(detail));
 }
 
-void ByteReader::require(std::size_t n, std::string_view what) const
+void ByteReader::fail_truncated(std::size_t n, std::string_view what) const
 {
-    if (n <= remaining()) {
-        return;
-    }
     std::string detail = "unexpected end of stream";
     if (remaining() == 0) {
         detail += ", expected ";
@@ -41,23 +38,6 @@ void ByteReader::require(std::size_t n, std::string_view what) const
             ": " + std::to_string(n) + " bytes needed, " + std::to_string(remaining()) + " left";
     }
     fail(FormError::Kind::Truncated, offset() + remaining(), std::move(detail));
-}
-
-std::uint64_t ByteReader::read_little_endian(std::size_t n, std::string_view what)
-{
-    require(n, what);
-    std::uint64_t value = 0;
-    for (std::size_t i = n; i-- > 0;) {
-        value = (value << 8) | bytes_[position_ + i];
-    }
-    position_ += n;
-    return value;
-}
-
-std::uint8_t ByteReader::peek_u8(std::string_view what) const
-{
-    require(1, what);
-    return bytes_[position_];
 }
 
 std::span<const std::uint8_t> ByteReader::read_bytes(std::size_t n, std::string_view what)

@@ -34,7 +34,11 @@ public:
     StreamLocation location_at(std::size_t offset) const;
 
     // Returns the next byte without advancing; throws Truncated if there is none.
-    std::uint8_t peek_u8(std::string_view what) const;
+    std::uint8_t peek_u8(std::string_view what) const
+    {
+        require(1, what);
+        return bytes_[position_];
+    }
 
     // Read a little-endian integer and advance past it; throw Truncated at the first
     // missing byte.
@@ -69,16 +73,28 @@ public:
 private:
     ByteReader(std::span<const std::uint8_t> bytes, SourceName stream_name, std::size_t base);
 
-    // Throws Truncated unless n more bytes are there.
-    void require(std::size_t n, std::string_view what) const;
-    // The next n bytes as an unsigned little-endian number; require(n) first.
-    std::uint64_t read_little_endian(std::size_t n, std::string_view what);
-    // A signed T takes the two's-complement pattern: converting an out-of-range unsigned
-    // value to a signed type is defined as modular since C++20.
+    // Throws Truncated unless n more bytes are there. The check is inline, as every read
+    // makes it; the message is made out of line.
+    void require(std::size_t n, std::string_view what) const
+    {
+        if (n > remaining()) [[unlikely]] {
+            fail_truncated(n, what);
+        }
+    }
+    [[noreturn]] void fail_truncated(std::size_t n, std::string_view what) const;
+    // Inline, with the width known, so that the compiler can make the byte loop one load. A
+    // signed T takes the two's-complement pattern: converting an out-of-range unsigned value
+    // to a signed type is defined as modular since C++20.
     template <class Integer>
     Integer read_integer(std::string_view what)
     {
-        return static_cast<Integer>(read_little_endian(sizeof(Integer), what));
+        require(sizeof(Integer), what);
+        std::uint64_t value = 0;
+        for (std::size_t i = sizeof(Integer); i-- > 0;) {
+            value = (value << 8) | bytes_[position_ + i];
+        }
+        position_ += sizeof(Integer);
+        return static_cast<Integer>(value);
     }
 
     std::span<const std::uint8_t> bytes_;

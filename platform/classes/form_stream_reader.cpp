@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
-#include <iterator>
 
 #include "platform/classes/byte_reader.h"
 #include "platform/classes/extended_real.h"
 #include "platform/classes/form_limits.h"
+#include "platform/classes/property_list_sizing.h"
 
 namespace platform {
 
@@ -53,18 +53,20 @@ std::string describe_tag(std::uint8_t tag)
 
 class StreamReader {
 public:
-    explicit StreamReader(ByteReader& in) : in_(in), scratch_(max_value_depth + 1) {}
+    explicit StreamReader(ByteReader& in) : in_(in) {}
 
     // Reads a component into `node`, which is empty.
     void component(Node& node, std::size_t depth);
 
 private:
-    Location here() const { return in_.location(); }
-    Location at(std::size_t offset) const { return in_.location_at(offset); }
+    // Stream locations, not Location: assigned to a tree's Location they are built in place
+    // instead of moved in from a temporary.
+    StreamLocation here() const { return in_.location(); }
+    StreamLocation at(std::size_t offset) const { return in_.location_at(offset); }
 
-    // Properties until the zero byte that closes the list, appended to `list`. `owner` is
-    // the component they belong to, or null for a collection item. Values are read in place,
-    // as a tree value is too large to move around lightly.
+    // Properties until the zero byte that closes the list, read into `list`, which is
+    // empty. `owner` is the component they belong to, or null for a collection item. Values
+    // are read in place, as a tree value is too large to move around lightly.
     void properties(std::vector<Property>& list, const Node* owner, std::size_t value_depth);
     // Reads a value into `value`, which is empty.
     void value(Value& value, std::size_t depth);
@@ -83,11 +85,7 @@ private:
 
     ByteReader& in_;
     std::size_t component_count_ = 0;
-    // Properties read but not yet in their list, one list a value depth: a collection item's
-    // properties are read while the property holding the collection is, and a component's
-    // children are read only once its own properties are done. Sized once, so that none
-    // moves while a shallower one is in use.
-    std::vector<std::vector<Property>> scratch_;
+    PropertyListSizing sizing_;
     // The component whose properties are being read, for the error's data. Properties come
     // before children, so it needs no restoring.
     std::string component_name_;
@@ -180,10 +178,7 @@ void StreamReader::component(Node& node, std::size_t depth)
 void StreamReader::properties(std::vector<Property>& list, const Node* owner,
                               std::size_t value_depth)
 {
-    // Read into the scratch list of this depth, then moved into a list of the exact size:
-    // growing the list one property at a time would move each several times.
-    std::vector<Property>& scratch = scratch_[value_depth - 1];
-    scratch.clear();
+    sizing_.start(list, value_depth);
     for (;;) {
         if (in_.empty()) {
             in_.fail(FormError::Kind::Truncated, in_.offset(),
@@ -192,11 +187,10 @@ void StreamReader::properties(std::vector<Property>& list, const Node* owner,
         }
         if (in_.peek_u8("property list") == 0) {
             in_.read_u8("end of property list");
-            list.reserve(scratch.size());
-            std::move(scratch.begin(), scratch.end(), std::back_inserter(list));
+            sizing_.finish(list, value_depth);
             return;
         }
-        Property& property = scratch.emplace_back();
+        Property& property = list.emplace_back();
         property.location = here();
         property.name = in_.read_short_string("property name");
         try {

@@ -4,13 +4,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <iterator>
 #include <limits>
 #include <locale>
 #include <sstream>
 
 #include "platform/classes/form_error.h"
 #include "platform/classes/form_limits.h"
+#include "platform/classes/property_list_sizing.h"
 #include "platform/rtl/ansi_string.h"
 
 namespace platform {
@@ -21,10 +21,11 @@ namespace {
 // is a Symbol that the parser can name. Stray is a character no token starts with.
 enum class TokenKind { End, Identifier, Number, String, Symbol, Stray };
 
+// A token holds no characters of its own, so the lookahead copies it freely. A string's
+// characters are made from its text only when its value is (Lexer::append_chars).
 struct Token {
     TokenKind kind = TokenKind::End;
-    std::string_view text;   // as written, a view into the text: identifier, number, symbol
-    std::u16string wide;     // String: the characters, quotes and codes resolved
+    std::string_view text;   // as written, a view into the text; a string with its quotes
     char32_t character = 0;  // Stray: the character
     int line = 0;
     int column = 0;
@@ -43,6 +44,18 @@ bool is_letter(unsigned char c)
 bool is_digit(unsigned char c)
 {
     return c >= '0' && c <= '9';
+}
+
+// A number token with no decimal point, exponent or suffix: the lexer has checked the
+// syntax, so only a sign and digits are left.
+bool is_plain_integer(std::string_view number)
+{
+    for (char c : number) {
+        if (!is_digit(static_cast<unsigned char>(c)) && c != '-') {
+            return false;
+        }
+    }
+    return true;
 }
 
 int hex_value(unsigned char c)
@@ -82,16 +95,53 @@ std::string utf8_of(char32_t code_point)
     return out;
 }
 
-void append_utf16(std::u16string& out, char32_t code_point)
-{
-    if (code_point < 0x10000) {
-        out += static_cast<char16_t>(code_point);
-    } else {
-        code_point -= 0x10000;
-        out += static_cast<char16_t>(0xd800 + (code_point >> 10));
-        out += static_cast<char16_t>(0xdc00 + (code_point & 0x3ff));
+// The characters of a string, quotes and codes resolved: as bytes while every character is
+// ASCII, which most strings are throughout, and as UTF-16 from the first one that is not.
+// A short ASCII string so needs no heap.
+class StringChars {
+public:
+    bool is_wide() const { return is_wide_; }
+    std::size_t size() const { return is_wide_ ? wide_.size() : ascii_.size(); }
+    std::string& ascii() { return ascii_; }
+    std::u16string& wide() { return wide_; }
+
+    void append(char16_t c)
+    {
+        if (!is_wide_ && c < 0x80) {
+            ascii_ += static_cast<char>(c);
+            return;
+        }
+        if (!is_wide_) {
+            wide_.assign(ascii_.begin(), ascii_.end());
+            ascii_.clear();
+            is_wide_ = true;
+        }
+        wide_ += c;
     }
-}
+    void append(std::string_view ascii_run)
+    {
+        if (is_wide_) {
+            wide_.append(ascii_run.begin(), ascii_run.end());
+        } else {
+            ascii_ += ascii_run;
+        }
+    }
+    void append_code_point(char32_t code_point)
+    {
+        if (code_point < 0x10000) {
+            append(static_cast<char16_t>(code_point));
+        } else {
+            code_point -= 0x10000;
+            append(static_cast<char16_t>(0xd800 + (code_point >> 10)));
+            append(static_cast<char16_t>(0xdc00 + (code_point & 0x3ff)));
+        }
+    }
+
+private:
+    std::string ascii_;
+    std::u16string wide_;
+    bool is_wide_ = false;
+};
 
 // Splits text into tokens, one at a time, keeping line and column.
 class Lexer {
@@ -104,6 +154,15 @@ public:
     }
 
     Token next();
+    // Appends the characters of `token`, a string that next() returned.
+    void append_chars(const Token& token, StringChars& out) const
+    {
+        Lexer again = *this;
+        again.pos_ = static_cast<std::size_t>(token.text.data() - text_.data());
+        again.line_ = token.line;
+        again.column_ = token.column;
+        again.string(&out);
+    }
     // Reads the bytes of binary data after `open`, the '{' that next() returned last; the
     // caller has looked at no token beyond it.
     std::string binary(const Token& open);
@@ -156,7 +215,9 @@ private:
     std::string describe_current();
     void identifier(Token& token);
     void number(Token& token);
-    void string(Token& token);
+    // Checks the string at the cursor and moves past it; appends its characters to `out`
+    // if that is given.
+    void string(StringChars* out);
 
     std::string_view text_;
     SourceName file_;  // shared by the locations of everything read
@@ -210,15 +271,18 @@ std::string Lexer::describe_current()
 
 Token Lexer::next()
 {
+    // Blanks are most of a description's bytes: each run is skipped in one tight loop.
     for (;;) {
-        const unsigned char c = current();
-        if (c == ' ' || c == '\t' || c == '\r') {
-            step();
-        } else if (c == '\n') {
-            advance();
-        } else {
+        const std::size_t run = pos_;
+        while (pos_ < text_.size() &&
+               (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\r')) {
+            ++pos_;
+        }
+        column_ += static_cast<int>(pos_ - run);
+        if (current() != '\n') {
             break;
         }
+        advance();
     }
     if (at_end()) {
         return start(TokenKind::End);
@@ -236,7 +300,9 @@ Token Lexer::next()
     }
     if (c == '\'' || c == '#') {
         Token token = start(TokenKind::String);
-        string(token);
+        const std::size_t begin = pos_;
+        string(nullptr);
+        token.text = text_.substr(begin, pos_ - begin);
         return token;
     }
     static constexpr std::string_view symbols = "=:[](),<>+{";
@@ -256,9 +322,12 @@ void Lexer::identifier(Token& token)
 {
     const std::size_t begin = pos_;
     for (;;) {
-        while (is_letter(current()) || is_digit(current())) {
-            step();
+        const std::size_t run = pos_;
+        while (pos_ < text_.size() && (is_letter(static_cast<unsigned char>(text_[pos_])) ||
+                                       is_digit(static_cast<unsigned char>(text_[pos_])))) {
+            ++pos_;
         }
+        column_ += static_cast<int>(pos_ - run);
         if (current() == '.' && is_letter(byte_at(1))) {
             step();
             continue;
@@ -309,7 +378,7 @@ void Lexer::number(Token& token)
 }
 
 // Quoted runs and #codes with nothing between them: 'It''s'#13#10'done'.
-void Lexer::string(Token& token)
+void Lexer::string(StringChars* out)
 {
     for (;;) {
         if (current() == '\'') {
@@ -317,6 +386,14 @@ void Lexer::string(Token& token)
             const int column = column_;
             advance();
             for (;;) {
+                // Printable ASCII up to the next quote is taken in one piece.
+                const std::size_t run = pos_;
+                while (current() >= 0x20 && current() < 0x7f && current() != '\'') {
+                    step();
+                }
+                if (out != nullptr && pos_ > run) {
+                    out->append(text_.substr(run, pos_ - run));
+                }
                 if (at_end() || current() == '\n' || current() == '\r') {
                     fail(FormError::Kind::Syntax, line, column,
                          "unterminated string: missing closing quote on the same line");
@@ -326,14 +403,18 @@ void Lexer::string(Token& token)
                         advance();
                         break;
                     }
-                    advance();
-                }
-                if (current() >= 0x20 && current() < 0x7f) {
-                    token.wide += static_cast<char16_t>(current());
+                    // A doubled quote is one quote character.
                     step();
+                    step();
+                    if (out != nullptr) {
+                        out->append(u'\'');
+                    }
                     continue;
                 }
-                append_utf16(token.wide, utf8_character());
+                const char32_t c = utf8_character();
+                if (out != nullptr) {
+                    out->append_code_point(c);
+                }
             }
         } else if (current() == '#') {
             const int line = line_;
@@ -356,7 +437,9 @@ void Lexer::string(Token& token)
                 fail(FormError::Kind::ValueOutOfRange, line, column,
                      "character code #" + digits + " is out of range (0..65535)");
             }
-            token.wide += static_cast<char16_t>(code);
+            if (out != nullptr) {
+                out->append(static_cast<char16_t>(code));
+            }
         } else {
             return;
         }
@@ -380,6 +463,18 @@ std::string Lexer::binary(const Token& open)
         return text;
     };
     for (;;) {
+        // Runs of whole bytes are most of the data: taken two digits at a time without the
+        // checks below, which then see the blank, brace or bad digit that ended the run.
+        while (pos_ + 1 < text_.size()) {
+            const int high = hex_value(static_cast<unsigned char>(text_[pos_]));
+            const int low = hex_value(static_cast<unsigned char>(text_[pos_ + 1]));
+            if (high < 0 || low < 0) {
+                break;
+            }
+            bytes += static_cast<char>((high << 4) | low);
+            pos_ += 2;
+            column_ += 2;
+        }
         while (current() == ' ' || current() == '\t' || current() == '\r' || current() == '\n') {
             advance();
         }
@@ -413,10 +508,7 @@ std::string Lexer::binary(const Token& open)
 
 class TextReader {
 public:
-    TextReader(std::string_view text, const std::string& file)
-        : lexer_(text, file), scratch_(max_value_depth + 1)
-    {
-    }
+    TextReader(std::string_view text, const std::string& file) : lexer_(text, file) {}
 
     Node form();
 
@@ -439,7 +531,9 @@ private:
         --ahead_count_;
         return token;
     }
-    Location location_of(const Token& token) const
+    // A SourceLocation, not a Location, so that assigning it to a tree's Location builds it in
+    // place.
+    SourceLocation location_of(const Token& token) const
     {
         return lexer_.location(token.line, token.column);
     }
@@ -467,8 +561,7 @@ private:
     static bool starts_value(const Token& token);
     static bool is_integer(const Token& token)
     {
-        return token.kind == TokenKind::Number &&
-               token.text.find_first_of(".eEscd") == std::string_view::npos;
+        return token.kind == TokenKind::Number && is_plain_integer(token.text);
     }
 
     // Each reads into its first argument, which is empty: a tree value is too large to move
@@ -479,15 +572,10 @@ private:
     void number(Value& value, const Token& token);
     void integer(Value& value, const Token& token);
     void currency(Value& value, const Token& token);
-    std::string plain_identifier(const std::string& what);
-
-    // Properties are read into the scratch list of their value depth and moved into a list
-    // of the exact size once it is complete; growing the list one property at a time would
-    // move each several times. Each depth has one list in progress at a time: a collection
-    // item's properties are one deeper than the property holding it, and a component's
-    // children start only once its own properties are done.
-    std::vector<Property>& scratch(std::size_t value_depth) { return scratch_[value_depth - 1]; }
-    static void move_into(std::vector<Property>& scratch, std::vector<Property>& list);
+    // The identifier at the cursor, which must have no dots; else a syntax error expecting
+    // `what` after `after` and `colon`, a message made only when it is needed.
+    std::string plain_identifier(std::string_view what, std::string_view after,
+                                 std::string_view colon = "");
 
     // Throws LimitExceeded at `at` if a value of `size` bytes is more than a value may hold.
     void check_value_size(std::size_t size, const Token& at, const char* what) const;
@@ -499,8 +587,8 @@ private:
     std::array<Token, 3> ahead_;
     std::size_t ahead_first_ = 0;
     std::size_t ahead_count_ = 0;
-    std::vector<std::vector<Property>> scratch_;  // sized once, so that none moves
-    std::string component_name_;                  // for the errors' data
+    PropertyListSizing sizing_;
+    std::string component_name_;  // for the errors' data
     std::size_t component_count_ = 0;
 };
 
@@ -562,20 +650,15 @@ Node TextReader::form()
     return root;
 }
 
-std::string TextReader::plain_identifier(const std::string& what)
+std::string TextReader::plain_identifier(std::string_view what, std::string_view after,
+                                         std::string_view colon)
 {
     const Token& token = peek();
     if (token.kind != TokenKind::Identifier || token.text.find('.') != std::string_view::npos) {
-        expected(what, token);
+        expected(std::string(what) + " after '" + std::string(after) + std::string(colon) + "'",
+                 token);
     }
     return std::string(take().text);
-}
-
-void TextReader::move_into(std::vector<Property>& scratch, std::vector<Property>& list)
-{
-    list.reserve(list.size() + scratch.size());
-    std::move(scratch.begin(), scratch.end(), std::back_inserter(list));
-    scratch.clear();
 }
 
 void TextReader::check_value_size(std::size_t size, const Token& at, const char* what) const
@@ -616,12 +699,11 @@ void TextReader::component(Node& node, std::size_t depth)
     node.inherited = equals_ignoring_case(keyword.text, "inherited");
     node.is_inline = equals_ignoring_case(keyword.text, "inline");
 
-    std::string first = plain_identifier("a component name or class name after '" +
-                                         std::string(keyword.text) + "'");
+    std::string first = plain_identifier("a component name or class name", keyword.text);
     if (peek().is_symbol(':')) {
         take();
         node.name = std::move(first);
-        node.class_name = plain_identifier("a class name after '" + node.name + ":'");
+        node.class_name = plain_identifier("a class name", node.name, ":");
     } else {
         node.class_name = std::move(first);
     }
@@ -640,7 +722,9 @@ void TextReader::component(Node& node, std::size_t depth)
         take();
     }
 
-    std::vector<Property>& properties = scratch(1);
+    // Properties come before children, so the list is complete at the first child, which
+    // fills lists of the same depth of its own.
+    sizing_.start(node.properties, 1);
     for (;;) {
         const Token& token = peek();
         if (token.kind == TokenKind::End) {
@@ -650,11 +734,15 @@ void TextReader::component(Node& node, std::size_t depth)
         }
         if (is_keyword(0, "end")) {
             take();
-            move_into(properties, node.properties);
+            if (node.children.empty()) {
+                sizing_.finish(node.properties, 1);
+            }
             return;
         }
         if (at_component_keyword()) {
-            move_into(properties, node.properties);
+            if (node.children.empty()) {
+                sizing_.finish(node.properties, 1);
+            }
             component(node.children.emplace_back(), depth + 1);
             component_name_ = node.name;
             continue;
@@ -665,7 +753,7 @@ void TextReader::component(Node& node, std::size_t depth)
                      "property '" + std::string(token.text) + "' of '" + header_of(node) +
                          "' comes after its child components; properties come first");
             }
-            property(properties.emplace_back(), 1);
+            property(node.properties.emplace_back(), 1);
             continue;
         }
         expected("a property, 'object' or 'end' in '" + header_of(node) + "'", token);
@@ -693,7 +781,7 @@ void TextReader::property(Property& property, std::size_t value_depth)
 
 void TextReader::value(Value& value, std::size_t depth)
 {
-    Token token = take();
+    const Token token = take();
     if (token.kind == TokenKind::Number) {
         number(value, token);
         return;
@@ -701,25 +789,23 @@ void TextReader::value(Value& value, std::size_t depth)
     value.location = location_of(token);
     switch (token.kind) {
         case TokenKind::String: {
-            std::u16string text = std::move(token.wide);
+            StringChars text;
+            lexer_.append_chars(token, text);
             while (peek().is_symbol('+')) {
                 take();
                 if (peek().kind != TokenKind::String) {
                     expected("a string after '+'", peek());
                 }
-                text += take().wide;
+                lexer_.append_chars(take(), text);
             }
-            bool narrow = true;
-            for (char16_t c : text) {
-                narrow = narrow && c < 0x80;
-            }
+            const bool narrow = !text.is_wide();
             check_value_size(narrow ? text.size() : text.size() * 2, token, "string");
             if (narrow) {
                 value.type = text.size() <= 255 ? ValueType::String : ValueType::LongString;
-                value.bytes.assign(text.begin(), text.end());
+                value.bytes = std::move(text.ascii());
             } else {
                 value.type = ValueType::WideString;
-                value.wide = std::move(text);
+                value.wide = std::move(text.wide());
             }
             return;
         }
@@ -823,7 +909,7 @@ void TextReader::value(Value& value, std::size_t depth)
             }
             take();
         }
-        std::vector<Property>& properties = scratch(depth + 1);
+        sizing_.start(item.properties, depth + 1);
         for (;;) {
             const Token& inside = peek();
             if (inside.kind == TokenKind::End) {
@@ -838,9 +924,9 @@ void TextReader::value(Value& value, std::size_t depth)
             if (inside.kind != TokenKind::Identifier) {
                 expected("a property or 'end' in the collection item", inside);
             }
-            property(properties.emplace_back(), depth + 1);
+            property(item.properties.emplace_back(), depth + 1);
         }
-        move_into(properties, item.properties);
+        sizing_.finish(item.properties, depth + 1);
     }
 }
 
@@ -868,15 +954,16 @@ std::from_chars_result parse_extended(const char* first, const char* end, long d
 
 void TextReader::number(Value& value, const Token& token)
 {
-    const std::string text(token.text);
-    const char last = text.back();
+    if (is_plain_integer(token.text)) {
+        return integer(value, token);
+    }
+    const char last = token.text.back();
     const bool suffixed = last == 's' || last == 'c' || last == 'd';
     if (last == 'c') {
         return currency(value, token);
     }
-    if (!suffixed && text.find_first_of(".eE") == std::string::npos) {
-        return integer(value, token);
-    }
+    // A copy, as parse_extended and the messages want a string.
+    const std::string text(token.text);
 
     value.location = location_of(token);
     const char* first = text.data();

@@ -81,6 +81,13 @@ TEST(FormTextReader, ReadsEachSpellingAsItsType)
         {"'\xf0\x9f\x98\x80'", wide(u"\U0001F600")},
         {"#55357#56832", wide(u"\U0001F600")},
         {"#65535", wide(u"\uffff")},
+        // ASCII before and after the first wider character, in one run and across joins.
+        {"'ab\xc3\xa9"
+         "cd'",
+         wide(u"ab\u00e9cd")},
+        {"'a''b'#233'c'", wide(u"a'b\u00e9c")},
+        {"'\xc3\xa9' + 'x' + #66", wide(u"\u00e9xB")},
+        {"'a\tb'", bytes(ValueType::String, "a\tb")},
         {"False", make(ValueType::False)},
         {"true", make(ValueType::True)},
         {"NIL", make(ValueType::Nil)},
