@@ -179,7 +179,10 @@ public:
             form_font.reset(create_font(font_, choose_face(font_, text_)));
             font = form_font.get();
         }
-        HDC dc = GetDC(window_);
+        // A memory DC of the screen measures as the window's own DC would, without asking the
+        // window system for the window's visible region.
+        const MemoryDc memory_dc(CreateCompatibleDC(nullptr));
+        HDC dc = memory_dc.get();
         if (!dc) {
             return {};
         }
@@ -198,20 +201,39 @@ public:
                 size = {};
             }
         }
-        ReleaseDC(window_, dc);
         return {0, 0, static_cast<int>(size.cx), static_cast<int>(size.cy)};
     }
 
     void set_visible(bool visible) override
     {
-        if (window_) {
-            // A form is activated as it appears; a child appears with its form.
-            const int show = kind_ == Kind::TopLevel ? SW_SHOW : SW_SHOWNA;
-            if (visible) {
-                move_to_pending_bounds();
-            }
-            ShowWindow(window_, visible ? show : SW_HIDE);
+        if (!window_) {
+            return;
         }
+        if (kind_ == Kind::TopLevel) {
+            // A form is activated and raised as it appears; its controls are in place before it
+            // does. A form that is still to move moves as it appears, in the same call.
+            if (visible) {
+                EnumChildWindows(window_, place_child_with_form, 0);
+            }
+            if (visible && pending_bounds_) {
+                const NativeRect bounds = *std::exchange(pending_bounds_, std::nullopt);
+                SetWindowPos(window_, HWND_TOP, bounds.left, bounds.top, std::max(0, bounds.width),
+                             std::max(0, bounds.height), SWP_SHOWWINDOW);
+            } else {
+                ShowWindow(window_, visible ? SW_SHOW : SW_HIDE);
+            }
+            return;
+        }
+        // A control of a form not on the screen appears with its form, placed and shown in
+        // one move then: each move and each show costs the window system a round of messages.
+        show_with_form_ = visible && !IsWindowVisible(GetParent(window_));
+        if (show_with_form_) {
+            return;
+        }
+        if (visible) {
+            move_to_pending_bounds();
+        }
+        ShowWindow(window_, visible ? SW_SHOWNA : SW_HIDE);
     }
 
     bool is_visible() const override { return window_ && IsWindowVisible(window_); }
@@ -307,6 +329,11 @@ public:
             }
             after = other->window_;
         }
+        // Often in place already, as controls are made in tab order; a move costs messages.
+        HWND above = GetWindow(window_, GW_HWNDPREV);
+        if (above == (after == HWND_TOP ? nullptr : after)) {
+            return;
+        }
         SetWindowPos(window_, after, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
     }
@@ -328,22 +355,32 @@ public:
     LRESULT control_message(UINT message, WPARAM wparam, LPARAM lparam) noexcept;
 
 private:
-    // A form's controls are placed with it, before it appears.
     void move_to_pending_bounds()
     {
         if (pending_bounds_) {
             move_to(*std::exchange(pending_bounds_, std::nullopt));
         }
-        if (kind_ == Kind::TopLevel) {
-            EnumChildWindows(window_, move_child_to_pending_bounds, 0);
-        }
     }
 
-    static BOOL CALLBACK move_child_to_pending_bounds(HWND window, LPARAM) noexcept
+    // A form's controls are placed, and those waiting for it shown, before it appears.
+    static BOOL CALLBACK place_child_with_form(HWND window, LPARAM) noexcept
     {
-        if (Win32NativeWindow* child = of(window); child && child->pending_bounds_) {
-            child->move_to(*std::exchange(child->pending_bounds_, std::nullopt));
+        Win32NativeWindow* child = of(window);
+        if (!child || (!child->pending_bounds_ && !child->show_with_form_)) {
+            return TRUE;
         }
+        UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+        NativeRect bounds{};
+        if (child->pending_bounds_) {
+            bounds = *std::exchange(child->pending_bounds_, std::nullopt);
+        } else {
+            flags |= SWP_NOMOVE | SWP_NOSIZE;
+        }
+        if (std::exchange(child->show_with_form_, false)) {
+            flags |= SWP_SHOWWINDOW;
+        }
+        SetWindowPos(window, nullptr, bounds.left, bounds.top, std::max(0, bounds.width),
+                     std::max(0, bounds.height), flags);
         return TRUE;
     }
 
@@ -382,7 +419,9 @@ private:
         if (!font) {
             return;
         }
-        SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+        // A control not on the screen has nothing to redraw yet.
+        SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()),
+                     IsWindowVisible(window_));
         font_handle_ = std::move(font);  // the control has let go of the old one
         face_ = face;
         applied_font_ = font_;
@@ -400,6 +439,7 @@ private:
     NativeWindowEvents& events_;
     HWND window_ = nullptr;
     std::optional<NativeRect> pending_bounds_;  // where a window not on the screen is to go
+    bool show_with_form_ = false;               // a control to be shown when its form is
     WNDPROC system_procedure_ = nullptr;        // a child's class procedure, which it was made with
     AnsiString text_;
     NativeFont font_;
