@@ -86,15 +86,26 @@ xcb_connection_t* x11_connection()
     return x11 && QGuiApplication::platformName() == "xcb" ? x11->connection() : nullptr;
 }
 
-// The colours a widget is asked to show, by palette role. A widget with a palette of its own
-// has a palette cache key of its own, and the style caches what it draws (a button's face,
-// say) under that key: a fresh window a time filled the cache with pictures never drawn
-// again. So a widget gets its own palette only for the roles whose colour differs from the
-// one it would inherit, and no palette at all when none does, which keeps it on the shared
-// palette and its cached pictures, as a widget nobody coloured is.
-class OwnColors {
+// The font and the colours a widget is asked to show, the colours by palette role. A widget
+// with a palette of its own has a palette cache key of its own, and the style caches what it
+// draws (a button's face, say) under that key: a fresh window a time filled the cache with
+// pictures never drawn again. So a widget gets its own palette only for the roles whose
+// colour differs from the one it would inherit, and no palette at all when none does, which
+// keeps it on the shared palette and its cached pictures, as a widget nobody coloured is.
+// The font is kept the same way: a widget whose font is its parent's inherits it instead of
+// setting it again, which spares Qt resolving the font for the widget's screen once a
+// control. Whatever a widget asked for is applied again to its children whenever its own
+// font or palette changes, so that a child's own choice outlasts a change of its parent's.
+class OwnAppearance {
 public:
-    virtual ~OwnColors() = default;
+    virtual ~OwnAppearance() = default;
+
+    void set_font(QWidget& self, const QFont& font, QPalette::ColorRole role, const QColor& color)
+    {
+        font_ = font;
+        colors_[role] = color;
+        apply(self);
+    }
 
     void set_color(QWidget& self, QPalette::ColorRole role, const QColor& color)
     {
@@ -106,6 +117,39 @@ protected:
     void apply(QWidget& self) const
     {
         const QWidget* parent = self.isWindow() ? nullptr : self.parentWidget();
+        const bool font_changed = apply_font(self, parent);
+        const bool palette_changed = apply_colors(self, parent);
+        if (!font_changed && !palette_changed) {
+            return;
+        }
+        // What the children inherit may have changed under what they were asked for.
+        for (QWidget* child : self.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (const auto* look = dynamic_cast<const OwnAppearance*>(child)) {
+                look->apply(*child);
+            }
+        }
+    }
+
+private:
+    bool apply_font(QWidget& self, const QWidget* parent) const
+    {
+        if (!font_) {
+            return false;
+        }
+        const QFont inherited = parent ? parent->font() : QApplication::font(&self);
+        if (font_->resolve(inherited) != inherited) {
+            self.setFont(*font_);
+            return true;
+        }
+        if (!self.testAttribute(Qt::WA_SetFont)) {
+            return false;
+        }
+        self.setFont(QFont());  // no attribute set: the widget inherits its parent's font again
+        return true;
+    }
+
+    bool apply_colors(QWidget& self, const QWidget* parent) const
+    {
         const QPalette inherited = parent ? parent->palette() : QApplication::palette(&self);
         QPalette own;  // no role set: resolves to the inherited palette as it is
         for (const auto& [role, color] : colors_) {
@@ -114,18 +158,13 @@ protected:
             }
         }
         if (own.resolveMask() == 0 && !self.testAttribute(Qt::WA_SetPalette)) {
-            return;
+            return false;
         }
         self.setPalette(own);
-        // What the children inherit may have changed under the colours they were asked for.
-        for (QWidget* child : self.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (const auto* colors = dynamic_cast<const OwnColors*>(child)) {
-                colors->apply(*child);
-            }
-        }
+        return true;
     }
 
-private:
+    std::optional<QFont> font_;
     std::map<QPalette::ColorRole, QColor> colors_;
 };
 
@@ -137,7 +176,7 @@ private:
 // widget learns the frame it will get (from a form already framed, or by asking the window
 // manager), so that the client area is right from the start and the window is configured
 // and painted once; without an answer the frame counts as nothing until it arrives.
-class FormWidget final : public QWidget, public OwnColors {
+class FormWidget final : public QWidget, public OwnAppearance {
 public:
     explicit FormWidget(NativeWindowEvents& events) : QWidget(nullptr, Qt::Window), events_(&events)
     {
@@ -397,7 +436,7 @@ private:
 // Enter or Return while it has the focus. QPushButton takes Enter only as a default or
 // auto-default button, which also lets a dialog's Enter reach a button without focus;
 // both are off, and Enter is handled here instead, once a key press.
-class ButtonWidget final : public QPushButton, public OwnColors {
+class ButtonWidget final : public QPushButton, public OwnAppearance {
 public:
     ButtonWidget(QWidget* parent, NativeWindowEvents& events)
         : QPushButton(parent), events_(&events)
@@ -446,7 +485,7 @@ private:
 
 // Static text: shown as it is, on one line, from the top-left corner, over the parent's
 // background; never the target of focus or mouse input (clicks go to what is behind it).
-class LabelWidget final : public QLabel, public OwnColors {
+class LabelWidget final : public QLabel, public OwnAppearance {
 public:
     explicit LabelWidget(QWidget* parent) : QLabel(parent)
     {
@@ -484,10 +523,10 @@ public:
         if (!widget_) {
             return;
         }
-        if (auto* form = dynamic_cast<FormWidget*>(widget_.data())) {
-            form->detach();
-        } else if (auto* button = dynamic_cast<ButtonWidget*>(widget_.data())) {
-            button->detach();
+        if (kind_ == Kind::TopLevel) {
+            form()->detach();
+        } else if (kind_ == Kind::Button) {
+            static_cast<ButtonWidget*>(widget_.data())->detach();
         }
         widget_->hide();
         if (QCoreApplication::instance()) {
@@ -504,7 +543,7 @@ public:
         if (!widget_) {
             return;
         }
-        if (auto* form = dynamic_cast<FormWidget*>(widget_.data())) {
+        if (FormWidget* form = this->form()) {
             form->set_outer(bounds);
         } else {
             widget_->setGeometry(bounds.left, bounds.top, std::max(0, bounds.width),
@@ -517,7 +556,7 @@ public:
         if (!widget_) {
             return {};
         }
-        if (auto* form = dynamic_cast<const FormWidget*>(widget_.data())) {
+        if (const FormWidget* form = this->form()) {
             return form->outer();
         }
         return to_native(widget_->geometry());
@@ -581,7 +620,7 @@ public:
         if (!widget_) {
             return;
         }
-        if (auto* form = dynamic_cast<FormWidget*>(widget_.data()); form && visible) {
+        if (FormWidget* form = this->form(); form && visible) {
             form->show_fitted();
         } else {
             widget_->setVisible(visible);
@@ -618,10 +657,9 @@ public:
         if (!widget_) {
             return;
         }
-        widget_->setFont(to_qfont(font));
-        own_colors().set_color(*widget_,
-                               kind_ == Kind::Button ? QPalette::ButtonText : QPalette::WindowText,
-                               to_qcolor(font.color));
+        appearance().set_font(*widget_, to_qfont(font),
+                              kind_ == Kind::Button ? QPalette::ButtonText : QPalette::WindowText,
+                              to_qcolor(font.color));
     }
 
     // A label has no colour of its own: it is transparent over its parent.
@@ -630,7 +668,7 @@ public:
         if (!widget_ || kind_ == Kind::Label) {
             return;
         }
-        own_colors().set_color(*widget_,
+        appearance().set_color(*widget_,
                                kind_ == Kind::Button ? QPalette::Button : QPalette::Window,
                                to_qcolor(color));
     }
@@ -713,8 +751,25 @@ public:
     }
 
 private:
-    // Every widget this backend makes keeps its colours.
-    OwnColors& own_colors() const { return dynamic_cast<OwnColors&>(*widget_.data()); }
+    // The widget's class follows from the kind, which spares a cast checked at run time on
+    // every property a loading control sets.
+    FormWidget* form() const
+    {
+        return kind_ == Kind::TopLevel ? static_cast<FormWidget*>(widget_.data()) : nullptr;
+    }
+
+    OwnAppearance& appearance() const
+    {
+        switch (kind_) {
+            case Kind::TopLevel:
+                return *form();
+            case Kind::Button:
+                return *static_cast<ButtonWidget*>(widget_.data());
+            case Kind::Label:
+                break;
+        }
+        return *static_cast<LabelWidget*>(widget_.data());
+    }
 
     // QWidget::setTabOrder(a, b) moves b to just after a. Making this widget first means
     // moving every other widget of the window, in its present order, to after it.

@@ -456,6 +456,34 @@ TEST_F(QtNativeWindowTest, ColourAskedForStaysWhenTheFormsColourChanges)
     EXPECT_EQ(qt::widget_of(*label)->palette().color(QPalette::WindowText), asked);
 }
 
+// A control asked for its form's font inherits it rather than holding a copy, and keeps
+// what it was asked for when the form's font changes later, whether that was the form's
+// font at the time or a font of its own.
+TEST_F(QtNativeWindowTest, FontAskedForStaysWhenTheFormsFontChanges)
+{
+    const NativeFont form_font{"DejaVu Sans", 12};
+    const NativeFont own_font{"DejaVu Serif", 16, true};
+    RecordingEvents events;
+    std::unique_ptr<NativeWindow> same = add(Kind::Button, {10, 10, 75, 25}, events);
+    std::unique_ptr<NativeWindow> own = add(Kind::Label, {10, 40, 150, 40}, events);
+    form_->set_font(form_font);
+    same->set_font(form_font);
+    own->set_font(own_font);
+    EXPECT_FALSE(qt::widget_of(*same)->testAttribute(Qt::WA_SetFont));
+    EXPECT_TRUE(qt::widget_of(*own)->testAttribute(Qt::WA_SetFont));
+
+    form_->set_font({"DejaVu Serif", 20});
+    EXPECT_EQ(QFontInfo(qt::widget_of(*same)->font()).family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(QFontInfo(qt::widget_of(*same)->font()).pixelSize(), 12);
+    EXPECT_EQ(QFontInfo(qt::widget_of(*own)->font()).pixelSize(), 16);
+    EXPECT_TRUE(QFontInfo(qt::widget_of(*own)->font()).bold());
+
+    // Asked for the form's font again, the label gives up its own and follows the form.
+    own->set_font({"DejaVu Serif", 20});
+    EXPECT_FALSE(qt::widget_of(*own)->testAttribute(Qt::WA_SetFont));
+    EXPECT_FALSE(QFontInfo(qt::widget_of(*own)->font()).bold());
+}
+
 TEST_F(QtNativeWindowTest, TabFollowsTheOrderSetAndSkipsWindowsThatAreNoStop)
 {
     show_form();
