@@ -73,8 +73,11 @@ if [[ ${#missing[@]} -gt 0 ]]; then
   fi
   echo "setup.sh: installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -q
-  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+  # Another apt run (an unattended upgrade, a second build) holds the lock for a while:
+  # wait for it instead of failing.
+  wait_for_lock=(-o DPkg::Lock::Timeout=600)
+  "${sudo[@]}" apt-get "${wait_for_lock[@]}" update -q
+  "${sudo[@]}" apt-get "${wait_for_lock[@]}" install -y -q --no-install-recommends "${missing[@]}"
 fi
 
 if [[ ${#need_locales[@]} -gt 0 ]]; then
