@@ -29,6 +29,9 @@ public:
     std::size_t remaining() const { return bytes_.size() - position_; }
     bool empty() const { return remaining() == 0; }
 
+    // The stream's name, as every location of it holds it.
+    const SourceName& name() const { return stream_name_; }
+
     // Where the next byte is, or any other offset of the same stream.
     StreamLocation location() const { return location_at(offset()); }
     StreamLocation location_at(std::size_t offset) const;

@@ -55,6 +55,25 @@ struct NoLocation {
 
 using Location = std::variant<NoLocation, SourceLocation, StreamLocation>;
 
+// Where in its source a part of a tree is. The source's name is the same for the whole tree
+// and is held once, by the root (Node::source), so that a part carries no more than a
+// position: line and column of a text, or a byte offset of a stream.
+struct TextPosition {
+    int line = 0;
+    int column = 0;
+    friend bool operator==(const TextPosition&, const TextPosition&) = default;
+};
+
+struct StreamOffset {
+    std::size_t offset = 0;
+    friend bool operator==(const StreamOffset&, const StreamOffset&) = default;
+};
+
+using Position = std::variant<NoLocation, TextPosition, StreamOffset>;
+
+// The location that `at` is in the source named `source`; NoLocation stays NoLocation.
+Location locate(const SourceName& source, const Position& at);
+
 // The one place a location becomes a message prefix:
 //   "Unit2.form:14:5", "resource TFORM2: offset 0x2a", "" for NoLocation.
 // A name longer than max_name_in_message bytes is cut to its first and last parts joined

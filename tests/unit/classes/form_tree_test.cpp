@@ -29,17 +29,17 @@ TEST(FormTree, DestroysValuesNestedToAnyDepth)
     Value* at = &outer;
     for (int level = 1; level < depth; ++level) {
         if (level % 2 == 0) {
-            at = &at->list.emplace_back(list({}));
+            at = &at->list().emplace_back(list({}));
         } else {
             Value collection = make(ValueType::Collection);
-            collection.items.emplace_back().properties.push_back(Property{"P", list({}), {}});
-            at->list.push_back(std::move(collection));
-            at = &at->list.back().items[0].properties[0].value;
+            collection.items().emplace_back().properties.push_back(Property{"P", list({}), {}});
+            at->list().push_back(std::move(collection));
+            at = &at->list().back().items()[0].properties[0].value;
         }
     }
     int levels = 1;
-    for (const Value* v = &outer; !v->list.empty() || !v->items.empty(); ++levels) {
-        v = !v->list.empty() ? &v->list[0] : &v->items[0].properties[0].value;
+    for (const Value* v = &outer; !v->list().empty() || !v->items().empty(); ++levels) {
+        v = !v->list().empty() ? &v->list()[0] : &v->items()[0].properties[0].value;
     }
     EXPECT_GT(levels, depth);
 }
@@ -59,13 +59,14 @@ TEST(FormTree, DestroysNodesNestedToAnyDepth)
     EXPECT_EQ(levels, depth);
 }
 
-TEST(FormTreeEquality, IgnoresLocations)
+TEST(FormTreeEquality, IgnoresPositionsAndTheSource)
 {
     Node a = form_with(integer(ValueType::Int16, 280));
     Node b = a;
-    b.location = SourceLocation{"Unit1.form", 1, 1};
-    b.properties[0].location = StreamLocation{"resource TFORM1", 0x12};
-    b.properties[0].value.location = StreamLocation{"resource TFORM1", 0x17};
+    b.source = "Unit1.form";
+    b.position = TextPosition{1, 1};
+    b.properties[0].position = StreamOffset{0x12};
+    b.properties[0].value.position = StreamOffset{0x17};
     EXPECT_EQ(a, b);
 }
 
