@@ -57,9 +57,10 @@ public:
     // n <= remaining() first and throws Truncated at the first missing byte.
     std::span<const std::uint8_t> read_bytes(std::size_t n, std::string_view what);
 
-    // Reads a short string: one length byte, then that many bytes. Throws LengthPastEnd at
-    // the length byte when the length exceeds what follows it.
-    std::string read_short_string(std::string_view what);
+    // Reads a short string: one length byte, then that many bytes, returned as a view into
+    // the stream. Throws LengthPastEnd at the length byte when the length exceeds what
+    // follows it.
+    std::string_view read_short_string(std::string_view what);
 
     // Reads a u32 count of elements of element_size bytes each and checks, without
     // multiplying, that that many elements follow. Throws LengthPastEnd at the count's

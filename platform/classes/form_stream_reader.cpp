@@ -293,12 +293,12 @@ void StreamReader::value(Value& value, std::size_t depth)
         case ValueType::Set:
             for (;;) {
                 const std::size_t element_offset = in_.offset();
-                std::string element = in_.read_short_string("set element");
+                const std::string_view element = in_.read_short_string("set element");
                 if (element.empty()) {
                     break;
                 }
                 check_list_length(value.elements().size(), element_offset, "elements in one set");
-                value.elements().push_back(std::move(element));
+                value.elements().emplace_back(element);
             }
             break;
         case ValueType::False:

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/classes/location.h"
@@ -56,7 +57,9 @@ struct CollectionItem;
 // value stay small: a description holds many values, most of them numbers and strings. Read
 // on a value that has not made them, each is empty.
 struct Value {
-    Value() = default;
+    // Provided, not defaulted, so that a value made in a container is not zeroed whole first;
+    // the members' initializers say what each starts as.
+    Value() {}
     Value(const Value& other);
     Value(Value&&) noexcept = default;
     Value& operator=(const Value& other);
@@ -98,6 +101,13 @@ struct Value::Parts {
 };
 
 struct Property {
+    // Provided for the same reason as Value's.
+    Property() {}
+    Property(std::string name, Value value, Position position)
+        : name(std::move(name)), value(std::move(value)), position(position)
+    {
+    }
+
     std::string name;  // may be dotted: "Font.Height"
     Value value;
     Position position;
@@ -115,7 +125,8 @@ struct CollectionItem {
 
 // One component of a description: the window itself at the root, its components below.
 struct Node {
-    Node() = default;
+    // Provided for the same reason as Value's.
+    Node() {}
     Node(const Node&) = default;
     Node(Node&&) noexcept = default;
     Node& operator=(const Node&) = default;
