@@ -123,7 +123,7 @@ const std::vector<CollectionItem>& Value::items() const
 // Destruction goes one level at a time through a list of pending values (or nodes): each
 // taken from the list first gives up what lies two levels below it, so no destructor finds
 // more than one level left to destroy.
-Value::~Value()
+void Value::destroy_nested()
 {
     if (!has_nested(*this)) {
         return;

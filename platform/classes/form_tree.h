@@ -89,6 +89,8 @@ private:
     struct Parts;
     Parts& parts();
     const Parts& parts() const;
+    // The destructor's work when the value has parts, which only they can nest.
+    void destroy_nested();
 
     std::unique_ptr<Parts> parts_;
 };
@@ -99,6 +101,14 @@ struct Value::Parts {
     std::vector<Value> list;
     std::vector<CollectionItem> items;
 };
+
+// Inline, as most values have no parts and so nothing to do here.
+inline Value::~Value()
+{
+    if (parts_) {
+        destroy_nested();
+    }
+}
 
 struct Property {
     // Provided for the same reason as Value's.
