@@ -284,9 +284,10 @@ void StreamReader::value(Value& value, std::size_t depth)
             const std::uint32_t count = in_.read_count(2, "wide string");
             check_value_size(std::size_t{count} * 2, count_offset, "wide string");
             ByteReader units = in_.sub_reader(std::size_t{count} * 2, "wide string");
-            value.wide().reserve(count);
+            std::u16string& wide = value.wide();
+            wide.reserve(count);
             while (!units.empty()) {
-                value.wide().push_back(static_cast<char16_t>(units.read_u16("wide string")));
+                wide.push_back(static_cast<char16_t>(units.read_u16("wide string")));
             }
             break;
         }

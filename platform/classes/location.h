@@ -8,9 +8,9 @@
 
 namespace platform {
 
-// The name of a file or stream, held once and shared by every location in it: a tree read
-// from a long path keeps one copy of the path, not one a value. Copies share the text;
-// comparison is by text.
+// The name of a file or stream, held once and shared by the tree read from it and by the
+// location of every error in it: a tree read from a long path keeps one copy of the path.
+// Copies share the text; comparison is by text.
 class SourceName {
 public:
     SourceName() = default;

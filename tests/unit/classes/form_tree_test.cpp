@@ -107,6 +107,28 @@ TEST(FormTreeEquality, LooksOnlyAtTheMembersTheTypeUses)
     EXPECT_NE(text, other);
 }
 
+// The rarer parts of a value are held out of line; a copy must have its own.
+TEST(FormTree, CopiesOfAValueHaveTheirOwnParts)
+{
+    Value original = list({wide(u"w"), set({"fsBold"})});
+    original.list().push_back(make(ValueType::Collection));
+    original.list().back().items().emplace_back();
+
+    Value copy = original;
+    Value assigned;
+    assigned = original;
+    for (Value* changed : {&copy, &assigned}) {
+        EXPECT_EQ(*changed, original);
+        changed->list()[0].wide().push_back(u'x');
+        changed->list()[1].elements().clear();
+        changed->list()[2].items().clear();
+        EXPECT_NE(*changed, original);
+    }
+    EXPECT_EQ(original.list()[0].wide(), u"w");
+    EXPECT_EQ(original.list()[1].elements().size(), 1u);
+    EXPECT_EQ(original.list()[2].items().size(), 1u);
+}
+
 TEST(FormTreeEquality, ComparesEveryPartOfANode)
 {
     const Node base = form_with(integer(ValueType::Int8, 1));
