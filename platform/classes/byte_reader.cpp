@@ -48,7 +48,7 @@ std::span<const std::uint8_t> ByteReader::read_bytes(std::size_t n, std::string_
     return bytes;
 }
 
-std::string ByteReader::read_short_string(std::string_view what)
+std::string_view ByteReader::read_short_string(std::string_view what)
 {
     const std::size_t length_offset = offset();
     const std::size_t length = peek_u8(what);
@@ -59,7 +59,7 @@ std::string ByteReader::read_short_string(std::string_view what)
     }
     ++position_;
     auto bytes = read_bytes(length, what);
-    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 std::uint32_t ByteReader::read_count(std::size_t element_size, std::string_view what)

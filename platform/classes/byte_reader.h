@@ -29,6 +29,9 @@ public:
     std::size_t remaining() const { return bytes_.size() - position_; }
     bool empty() const { return remaining() == 0; }
 
+    // The stream's name, as every location of it holds it.
+    const SourceName& name() const { return stream_name_; }
+
     // Where the next byte is, or any other offset of the same stream.
     StreamLocation location() const { return location_at(offset()); }
     StreamLocation location_at(std::size_t offset) const;
@@ -54,9 +57,10 @@ public:
     // n <= remaining() first and throws Truncated at the first missing byte.
     std::span<const std::uint8_t> read_bytes(std::size_t n, std::string_view what);
 
-    // Reads a short string: one length byte, then that many bytes. Throws LengthPastEnd at
-    // the length byte when the length exceeds what follows it.
-    std::string read_short_string(std::string_view what);
+    // Reads a short string: one length byte, then that many bytes, returned as a view into
+    // the stream. Throws LengthPastEnd at the length byte when the length exceeds what
+    // follows it.
+    std::string_view read_short_string(std::string_view what);
 
     // Reads a u32 count of elements of element_size bytes each and checks, without
     // multiplying, that that many elements follow. Throws LengthPastEnd at the count's

@@ -24,7 +24,7 @@ inline constexpr std::size_t max_description_size = std::size_t{256} << 20;
 // unit. One embedded picture may be most of a description, so this is half of the whole.
 inline constexpr std::size_t max_value_size = max_description_size / 2;
 // Values of one list, elements of one set, items of one collection. An entry costs far more
-// in the tree than in the stream (a one-byte value becomes a tree value of a few hundred
+// in the tree than in the stream (a one-byte value becomes a tree value of about a hundred
 // bytes), so this caps what one list can cost; string lists of a few thousand lines are the
 // largest real ones.
 inline constexpr std::size_t max_list_length = std::size_t{1} << 16;

@@ -14,12 +14,12 @@ namespace {
 using Kind = FormError::Kind;
 
 // "line 4" or "offset 0x1c": where an earlier thing was, for a message about a later one.
-std::string position_of(const Location& location)
+std::string position_of(const Position& position)
 {
-    if (auto* at = std::get_if<SourceLocation>(&location)) {
+    if (auto* at = std::get_if<TextPosition>(&position)) {
         return "line " + std::to_string(at->line);
     }
-    if (auto* at = std::get_if<StreamLocation>(&location)) {
+    if (auto* at = std::get_if<StreamOffset>(&position)) {
         return format_offset(at->offset);
     }
     return "an earlier entry";
@@ -105,9 +105,10 @@ public:
 
     void load(const Node& tree)
     {
+        source_ = tree.source;
         if (!same_identifier(tree.class_name, root_.ClassName())) {
             throw FormError(
-                Kind::RootClassMismatch, tree.location,
+                Kind::RootClassMismatch, at(tree.position),
                 "description is for class " + tree.class_name + ", not " + root_.ClassName(),
                 tree.name);
         }
@@ -135,10 +136,13 @@ public:
     }
 
 private:
+    // Where a part of the tree is, in the source the tree was read from.
+    Location at(const Position& position) const { return locate(source_, position); }
+
     void name_root(const Node& tree)
     {
         if (!TComponent::is_valid_name(tree.name)) {
-            throw FormError(Kind::InvalidComponentName, tree.location,
+            throw FormError(Kind::InvalidComponentName, at(tree.position),
                             "'" + tree.name + "' is not a valid component name", tree.name);
         }
         // A second window of the same class while the first is open gets the next free
@@ -151,7 +155,7 @@ private:
             name = tree.name + "_" + std::to_string(n);
         }
         root_.SetName(name);
-        names_[folded(tree.name)] = tree.location;
+        names_[folded(tree.name)] = tree.position;
     }
 
     // `depth` is the node's: the root is at 1.
@@ -161,12 +165,12 @@ private:
         // recursion from overflowing the stack.
         if (depth > max_component_depth) {
             throw FormError(
-                Kind::NestingTooDeep, node.location,
+                Kind::NestingTooDeep, at(node.position),
                 "components nested deeper than " + std::to_string(max_component_depth) + " levels",
                 node.name);
         }
         if (created_.size() + 1 >= max_component_count) {  // the root counts too
-            throw FormError(Kind::LimitExceeded, node.location,
+            throw FormError(Kind::LimitExceeded, at(node.position),
                             "more than " + std::to_string(max_component_count) +
                                 " components in one description",
                             node.name);
@@ -174,12 +178,12 @@ private:
         const ClassInfo* info = classes_.find(node.class_name);
         if (!info) {
             throw FormError(
-                Kind::UnknownClass, node.location,
+                Kind::UnknownClass, at(node.position),
                 "unknown class '" + node.class_name + "' of component '" + node.name + "'",
                 node.name);
         }
         if (!info->factory()) {
-            throw FormError(Kind::NotAComponent, node.location,
+            throw FormError(Kind::NotAComponent, at(node.position),
                             "class '" + node.class_name + "' of component '" + node.name +
                                 "' cannot be created by a description",
                             node.name);
@@ -202,12 +206,12 @@ private:
             return;
         }
         if (!TComponent::is_valid_name(node.name)) {
-            throw FormError(Kind::InvalidComponentName, node.location,
+            throw FormError(Kind::InvalidComponentName, at(node.position),
                             "'" + node.name + "' is not a valid component name", node.name);
         }
-        auto [first, inserted] = names_.emplace(folded(node.name), node.location);
+        auto [first, inserted] = names_.emplace(folded(node.name), node.position);
         if (!inserted) {
-            throw FormError(Kind::DuplicateComponentName, node.location,
+            throw FormError(Kind::DuplicateComponentName, at(node.position),
                             "duplicate component name '" + node.name + "' (first at " +
                                 position_of(first->second) + ")",
                             node.name);
@@ -226,17 +230,17 @@ private:
     void check_value_limits(const Node& node, const Property& property)
     {
         const Value& value = property.value;
-        const std::size_t size = std::max(value.bytes.size(), value.wide.size() * 2);
+        const std::size_t size = std::max(value.bytes.size(), value.wide().size() * 2);
         if (size > max_value_size) {
             throw FormError(
-                Kind::LimitExceeded, value.location,
+                Kind::LimitExceeded, at(value.position),
                 std::string(value.type == ValueType::Binary ? "binary data" : "string") + " of " +
                     std::to_string(size) + " bytes is longer than the " +
                     std::to_string(max_value_size) + " bytes a value may hold",
                 node.name, property.name);
         }
-        if (value.elements.size() > max_list_length) {
-            throw FormError(Kind::LimitExceeded, value.location,
+        if (value.elements().size() > max_list_length) {
+            throw FormError(Kind::LimitExceeded, at(value.position),
                             "more than " + std::to_string(max_list_length) + " elements in one set",
                             node.name, property.name);
         }
@@ -273,7 +277,7 @@ private:
 
     FormError unknown_property(const Node& node, const Property& property, TObject& component)
     {
-        return FormError(Kind::UnknownProperty, property.location,
+        return FormError(Kind::UnknownProperty, at(property.position),
                          "unknown property '" + property.name + "' on '" + node.name + "' (class " +
                              component.ClassName() + ")",
                          node.name, property.name);
@@ -281,7 +285,7 @@ private:
 
     FormError wrong_type(const Node& node, const Property& property, const PropertyInfo& info)
     {
-        return FormError(Kind::WrongValueType, property.value.location,
+        return FormError(Kind::WrongValueType, at(property.value.position),
                          "property '" + property.name + "' of '" + node.name + "' expects " +
                              expected_name(info.kind) + ", found " + kind_name(property.value.type),
                          node.name, property.name);
@@ -320,7 +324,7 @@ private:
         } else if (value.type == ValueType::Ident && info.idents) {
             const std::int64_t* named = info.idents->value_of(value.bytes);
             if (!named) {
-                throw FormError(Kind::UnknownIdentifier, value.location,
+                throw FormError(Kind::UnknownIdentifier, at(value.position),
                                 "unknown identifier '" + value.bytes + "' for property '" +
                                     property.name + "' of '" + node.name + "'",
                                 node.name, property.name);
@@ -330,7 +334,7 @@ private:
             throw wrong_type(node, property, info);
         }
         if (number < info.min_value || number > info.max_value) {
-            throw FormError(Kind::ValueOutOfRange, value.location,
+            throw FormError(Kind::ValueOutOfRange, at(value.position),
                             "value " + std::to_string(number) + " of property '" + property.name +
                                 "' of '" + node.name + "' is out of range " +
                                 std::to_string(info.min_value) + ".." +
@@ -350,7 +354,7 @@ private:
             case ValueType::Utf8String:
                 return AnsiString(value.bytes, CP_Utf8);
             case ValueType::WideString:
-                return AnsiString(utf16_to_utf8(value.wide), CP_Utf8);
+                return AnsiString(utf16_to_utf8(value.wide()), CP_Utf8);
             default:
                 throw wrong_type(node, property, info);
         }
@@ -363,12 +367,12 @@ private:
             throw wrong_type(node, property, info);
         }
         std::uint32_t bits = 0;
-        for (const std::string& element : value.elements) {
+        for (const std::string& element : value.elements()) {
             auto it =
                 std::find_if(info.set_elements.begin(), info.set_elements.end(),
                              [&](const std::string& e) { return same_identifier(e, element); });
             if (it == info.set_elements.end()) {
-                throw FormError(Kind::UnknownIdentifier, value.location,
+                throw FormError(Kind::UnknownIdentifier, at(value.position),
                                 "unknown element '" + element + "' in property '" + property.name +
                                     "' of '" + node.name + "'",
                                 node.name, property.name);
@@ -389,7 +393,7 @@ private:
         }
         const MethodInfo* method = root_.ClassType().find_method(value.bytes);
         if (!method) {
-            throw FormError(Kind::UnknownHandler, value.location,
+            throw FormError(Kind::UnknownHandler, at(value.position),
                             "handler '" + value.bytes + "' for '" + property.name + "' of '" +
                                 node.name + "' is not a published method of " + root_.ClassName(),
                             node.name, property.name);
@@ -402,7 +406,7 @@ private:
         for (const FieldInfo* field : root_.ClassType().all_fields()) {
             TComponent* component = root_.FindComponent(field->name);
             if (!component) {
-                throw FormError(Kind::FieldNotFound, tree.location,
+                throw FormError(Kind::FieldNotFound, at(tree.position),
                                 "published field '" + field->name + "' of " + root_.ClassName() +
                                     " has no component in the description",
                                 tree.name);
@@ -411,7 +415,7 @@ private:
             if (!component->InheritsFrom(wanted)) {
                 auto first = names_.find(folded(component->GetName()));
                 throw FormError(Kind::FieldWrongClass,
-                                first != names_.end() ? first->second : tree.location,
+                                at(first != names_.end() ? first->second : tree.position),
                                 "published field '" + field->name + "' of " + root_.ClassName() +
                                     " is a " + wanted.name() + ", but component '" +
                                     component->GetName() + "' is a " + component->ClassName(),
@@ -436,10 +440,11 @@ private:
 
     TComponent& root_;
     const ClassRegistry& classes_;
+    SourceName source_;  // the tree's
     std::vector<TComponent*> created_;
     std::vector<const FieldInfo*> bound_;
     // Names compare ignoring case, so they are kept folded to lower case.
-    std::map<std::string, Location> names_;
+    std::map<std::string, Position> names_;
 };
 
 }  // namespace

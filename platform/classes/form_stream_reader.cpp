@@ -59,10 +59,7 @@ public:
     void component(Node& node, std::size_t depth);
 
 private:
-    // Stream locations, not Location: assigned to a tree's Location they are built in place
-    // instead of moved in from a temporary.
-    StreamLocation here() const { return in_.location(); }
-    StreamLocation at(std::size_t offset) const { return in_.location_at(offset); }
+    StreamOffset here() const { return {in_.offset()}; }
 
     // Properties until the zero byte that closes the list, read into `list`, which is
     // empty. `owner` is the component they belong to, or null for a collection item. Values
@@ -128,7 +125,7 @@ void StreamReader::check_list_length(std::size_t count, std::size_t offset,
 void StreamReader::component(Node& node, std::size_t depth)
 {
     const std::size_t start = in_.offset();
-    node.location = at(start);
+    node.position = StreamOffset{start};
     if (depth > max_component_depth) {
         in_.fail(
             FormError::Kind::NestingTooDeep, start,
@@ -191,7 +188,7 @@ void StreamReader::properties(std::vector<Property>& list, const Node* owner,
             return;
         }
         Property& property = list.emplace_back();
-        property.location = here();
+        property.position = here();
         property.name = in_.read_short_string("property name");
         try {
             value(property.value, value_depth);
@@ -218,7 +215,7 @@ std::int64_t StreamReader::integer_payload(ValueType type)
 void StreamReader::value(Value& value, std::size_t depth)
 {
     const std::size_t tag_offset = in_.offset();
-    value.location = at(tag_offset);
+    value.position = StreamOffset{tag_offset};
     const std::uint8_t tag = in_.read_u8("value tag");
     if (tag > static_cast<std::uint8_t>(ValueType::Utf8String)) {
         in_.fail(FormError::Kind::UnknownValueTag, tag_offset,
@@ -287,21 +284,22 @@ void StreamReader::value(Value& value, std::size_t depth)
             const std::uint32_t count = in_.read_count(2, "wide string");
             check_value_size(std::size_t{count} * 2, count_offset, "wide string");
             ByteReader units = in_.sub_reader(std::size_t{count} * 2, "wide string");
-            value.wide.reserve(count);
+            std::u16string& wide = value.wide();
+            wide.reserve(count);
             while (!units.empty()) {
-                value.wide.push_back(static_cast<char16_t>(units.read_u16("wide string")));
+                wide.push_back(static_cast<char16_t>(units.read_u16("wide string")));
             }
             break;
         }
         case ValueType::Set:
             for (;;) {
                 const std::size_t element_offset = in_.offset();
-                std::string element = in_.read_short_string("set element");
+                const std::string_view element = in_.read_short_string("set element");
                 if (element.empty()) {
                     break;
                 }
-                check_list_length(value.elements.size(), element_offset, "elements in one set");
-                value.elements.push_back(std::move(element));
+                check_list_length(value.elements().size(), element_offset, "elements in one set");
+                value.elements().emplace_back(element);
             }
             break;
         case ValueType::False:
@@ -319,8 +317,8 @@ void StreamReader::read_list(Value& list, std::size_t depth)
             in_.read_u8("end of list");
             return;
         }
-        check_list_length(list.list.size(), in_.offset(), "values in one list");
-        value(list.list.emplace_back(), depth + 1);
+        check_list_length(list.list().size(), in_.offset(), "values in one list");
+        value(list.list().emplace_back(), depth + 1);
     }
 }
 
@@ -334,12 +332,12 @@ void StreamReader::read_collection(Value& collection, std::size_t depth)
             in_.read_u8("end of collection");
             return;
         }
-        check_list_length(collection.items.size(), start, "items in one collection");
-        CollectionItem& item = collection.items.emplace_back();
-        item.location = at(start);
+        check_list_length(collection.items().size(), start, "items in one collection");
+        CollectionItem& item = collection.items().emplace_back();
+        item.position = StreamOffset{start};
         if (is_integer_tag(first)) {
             Value order;
-            order.location = at(start);
+            order.position = StreamOffset{start};
             order.type = static_cast<ValueType>(in_.read_u8("order"));
             order.integer = integer_payload(order.type);
             item.order = std::move(order);
@@ -392,6 +390,7 @@ Node read_form_stream(std::span<const std::uint8_t> bytes, std::string stream_na
 
     StreamReader reader(in);
     Node root;
+    root.source = in.name();
     reader.component(root, 1);
     if (!in.empty()) {
         in.fail(FormError::Kind::TrailingBytes, in.offset(),

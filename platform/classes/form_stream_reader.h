@@ -27,8 +27,8 @@ bool has_form_stream_signature(std::span<const std::uint8_t> bytes);
 // form_stream.md beside this header.
 //
 // `stream_name` names the stream in locations and messages: "resource TFORM2", or the path
-// of a file. Every node, property, value and collection item of the result carries a
-// StreamLocation with the offset of its first byte.
+// of a file; the root holds it as its source. Every node, property, value and collection
+// item of the result carries the offset of its first byte as its position.
 //
 // Throws FormError, located at the first bad or missing byte:
 //   BadSignature     the stream does not open with "TPF0"

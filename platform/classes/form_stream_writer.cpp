@@ -60,19 +60,19 @@ private:
     }
     void raw(const std::string& bytes) { out_.insert(out_.end(), bytes.begin(), bytes.end()); }
 
-    void short_string(const std::string& text, const char* what, const Location& location);
-    void long_data(const std::string& bytes, const char* what, const Location& location);
+    void short_string(const std::string& text, const char* what, const Position& position);
+    void long_data(const std::string& bytes, const char* what, const Position& position);
     void properties(const std::vector<Property>& list, std::size_t value_depth);
     void value(const Value& value, std::size_t depth);
-    void integer(ValueType type, std::int64_t value, const Location& location);
+    void integer(ValueType type, std::int64_t value, const Position& position);
 
     std::vector<std::uint8_t> out_;
 };
 
-void StreamWriter::short_string(const std::string& text, const char* what, const Location& location)
+void StreamWriter::short_string(const std::string& text, const char* what, const Position& position)
 {
     if (text.size() > max_short_string) {
-        fail(FormError::Kind::ValueOutOfRange, location,
+        fail(FormError::Kind::ValueOutOfRange, position,
              std::string(what) + " of " + std::to_string(text.size()) + " bytes in " + context() +
                  " is longer than the 255 bytes a short string holds");
     }
@@ -80,10 +80,10 @@ void StreamWriter::short_string(const std::string& text, const char* what, const
     raw(text);
 }
 
-void StreamWriter::long_data(const std::string& bytes, const char* what, const Location& location)
+void StreamWriter::long_data(const std::string& bytes, const char* what, const Position& position)
 {
     if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) {
-        fail(FormError::Kind::ValueOutOfRange, location,
+        fail(FormError::Kind::ValueOutOfRange, position,
              std::string(what) + " of " + std::to_string(bytes.size()) + " bytes in " + context() +
                  " is longer than a 32-bit length allows");
     }
@@ -110,11 +110,11 @@ void StreamWriter::component(const Node& node, std::size_t depth)
         byte(component_prefix | flags);
         if (node.child_position) {
             integer(smallest_integer_type(*node.child_position), *node.child_position,
-                    node.location);
+                    node.position);
         }
     }
-    short_string(node.class_name, "class name", node.location);
-    short_string(node.name, "component name", node.location);
+    short_string(node.class_name, "class name", node.position);
+    short_string(node.name, "component name", node.position);
     properties(node.properties, 1);
     for (const Node& child : node.children) {
         component(child, depth + 1);
@@ -128,18 +128,18 @@ void StreamWriter::properties(const std::vector<Property>& list, std::size_t val
     for (const Property& property : list) {
         property_ = property.name;
         if (property.name.empty()) {
-            fail(FormError::Kind::NotRepresentable, property.location,
+            fail(FormError::Kind::NotRepresentable, property.position,
                  "a property of " + context() +
                      " has an empty name, which would end the property list");
         }
-        short_string(property.name, "property name", property.location);
+        short_string(property.name, "property name", property.position);
         value(property.value, value_depth);
     }
     property_ = outer_property;
     byte(0);
 }
 
-void StreamWriter::integer(ValueType type, std::int64_t value, const Location& location)
+void StreamWriter::integer(ValueType type, std::int64_t value, const Position& position)
 {
     std::int64_t low = std::numeric_limits<std::int64_t>::min();
     std::int64_t high = std::numeric_limits<std::int64_t>::max();
@@ -164,7 +164,7 @@ void StreamWriter::integer(ValueType type, std::int64_t value, const Location& l
             break;
     }
     if (value < low || value > high) {
-        fail(FormError::Kind::ValueOutOfRange, location,
+        fail(FormError::Kind::ValueOutOfRange, position,
              value_type_name(type) + " value " + std::to_string(value) + " in " + context() +
                  " is out of range (" + std::to_string(low) + ".." + std::to_string(high) + ")");
     }
@@ -179,12 +179,12 @@ void StreamWriter::value(const Value& value, std::size_t depth)
         case ValueType::Int16:
         case ValueType::Int32:
         case ValueType::Int64:
-            integer(value.type, value.integer, value.location);
+            integer(value.type, value.integer, value.position);
             return;
         case ValueType::List:
         case ValueType::Collection:
             if (depth > max_value_depth) {
-                fail(FormError::Kind::NestingTooDeep, value.location,
+                fail(FormError::Kind::NestingTooDeep, value.position,
                      "lists and collections nested deeper than " + std::to_string(max_value_depth) +
                          " levels in " + context());
             }
@@ -195,18 +195,18 @@ void StreamWriter::value(const Value& value, std::size_t depth)
                                           ? std::numeric_limits<float>::max()
                                           : std::numeric_limits<double>::max();
             if (std::isfinite(value.real) && std::fabs(value.real) > limit) {
-                fail(FormError::Kind::ValueOutOfRange, value.location,
+                fail(FormError::Kind::ValueOutOfRange, value.position,
                      value_type_name(value.type) + " value in " + context() +
                          " is out of the type's range");
             }
             break;
         }
         case ValueType::EndOfList:
-            fail(FormError::Kind::NotRepresentable, value.location,
+            fail(FormError::Kind::NotRepresentable, value.position,
                  "an end-of-list value in " + context() + " cannot be written as a value");
         default:
             if (tag_of(value.type) > tag_of(ValueType::Utf8String)) {
-                fail(FormError::Kind::NotRepresentable, value.location,
+                fail(FormError::Kind::NotRepresentable, value.position,
                      "value of unknown type " + std::to_string(tag_of(value.type)) + " in " +
                          context());
             }
@@ -216,16 +216,16 @@ void StreamWriter::value(const Value& value, std::size_t depth)
     byte(tag_of(value.type));
     switch (value.type) {
         case ValueType::List:
-            for (const Value& item : value.list) {
+            for (const Value& item : value.list()) {
                 this->value(item, depth + 1);
             }
             byte(0);
             break;
         case ValueType::Collection:
-            for (const CollectionItem& item : value.items) {
+            for (const CollectionItem& item : value.items()) {
                 check_item_order(item);
                 if (item.order) {
-                    integer(item.order->type, item.order->integer, item.order->location);
+                    integer(item.order->type, item.order->integer, item.order->position);
                 }
                 byte(tag_of(ValueType::List));
                 properties(item.properties, depth + 1);
@@ -247,36 +247,36 @@ void StreamWriter::value(const Value& value, std::size_t depth)
             little_endian(std::bit_cast<std::uint64_t>(static_cast<double>(value.real)), 8);
             break;
         case ValueType::String:
-            short_string(value.bytes, "String", value.location);
+            short_string(value.bytes, "String", value.position);
             break;
         case ValueType::Ident:
-            short_string(value.bytes, "identifier", value.location);
+            short_string(value.bytes, "identifier", value.position);
             break;
         case ValueType::LongString:
         case ValueType::Utf8String:
-            long_data(value.bytes, "string", value.location);
+            long_data(value.bytes, "string", value.position);
             break;
         case ValueType::Binary:
-            long_data(value.bytes, "binary", value.location);
+            long_data(value.bytes, "binary", value.position);
             break;
         case ValueType::WideString:
-            if (value.wide.size() > std::numeric_limits<std::uint32_t>::max()) {
-                fail(FormError::Kind::ValueOutOfRange, value.location,
+            if (value.wide().size() > std::numeric_limits<std::uint32_t>::max()) {
+                fail(FormError::Kind::ValueOutOfRange, value.position,
                      "wide string in " + context() + " is longer than a 32-bit count allows");
             }
-            little_endian(value.wide.size(), 4);
-            for (char16_t unit : value.wide) {
+            little_endian(value.wide().size(), 4);
+            for (char16_t unit : value.wide()) {
                 little_endian(unit, 2);
             }
             break;
         case ValueType::Set:
-            for (const std::string& element : value.elements) {
+            for (const std::string& element : value.elements()) {
                 if (element.empty()) {
                     fail(
-                        FormError::Kind::NotRepresentable, value.location,
+                        FormError::Kind::NotRepresentable, value.position,
                         "a set in " + context() + " has an empty element, which would end the set");
                 }
-                short_string(element, "set element", value.location);
+                short_string(element, "set element", value.position);
             }
             byte(0);
             break;

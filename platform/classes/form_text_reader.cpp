@@ -171,6 +171,7 @@ public:
     {
         return SourceLocation{file_, line, column};
     }
+    const SourceName& file() const { return file_; }
     [[noreturn]] void fail(FormError::Kind kind, int line, int column, std::string detail) const
     {
         throw FormError(kind, location(line, column), std::move(detail));
@@ -531,15 +532,11 @@ private:
         --ahead_count_;
         return token;
     }
-    // A SourceLocation, not a Location, so that assigning it to a tree's Location builds it in
-    // place.
-    SourceLocation location_of(const Token& token) const
-    {
-        return lexer_.location(token.line, token.column);
-    }
+    static TextPosition position_of(const Token& token) { return {token.line, token.column}; }
     [[noreturn]] void fail(FormError::Kind kind, const Token& at, std::string detail) const
     {
-        throw FormError(kind, location_of(at), std::move(detail), component_name_);
+        throw FormError(kind, lexer_.location(at.line, at.column), std::move(detail),
+                        component_name_);
     }
     [[noreturn]] void expected(const std::string& what, const Token& found) const
     {
@@ -642,6 +639,7 @@ Node TextReader::form()
         expected("'object', 'inherited' or 'inline'", peek());
     }
     Node root;
+    root.source = lexer_.file();
     component(root, 1);
     if (peek().kind != TokenKind::End) {
         component_name_.clear();
@@ -687,7 +685,7 @@ std::string header_of(const Node& node)
 void TextReader::component(Node& node, std::size_t depth)
 {
     const Token keyword = take();
-    node.location = location_of(keyword);
+    node.position = position_of(keyword);
     if (depth > max_component_depth) {
         fail(FormError::Kind::NestingTooDeep, keyword,
              "components nested deeper than " + std::to_string(max_component_depth) + " levels");
@@ -764,7 +762,7 @@ void TextReader::property(Property& property, std::size_t value_depth)
 {
     const Token name = take();
     property.name = name.text;
-    property.location = location_of(name);
+    property.position = position_of(name);
     if (!peek().is_symbol('=')) {
         expected("'=' after property name '" + property.name + "'", peek());
     }
@@ -786,7 +784,7 @@ void TextReader::value(Value& value, std::size_t depth)
         number(value, token);
         return;
     }
-    value.location = location_of(token);
+    value.position = position_of(token);
     switch (token.kind) {
         case TokenKind::String: {
             StringChars text;
@@ -805,7 +803,7 @@ void TextReader::value(Value& value, std::size_t depth)
                 value.bytes = std::move(text.ascii());
             } else {
                 value.type = ValueType::WideString;
-                value.wide = std::move(text.wide());
+                value.wide() = std::move(text.wide());
             }
             return;
         }
@@ -842,8 +840,8 @@ void TextReader::value(Value& value, std::size_t depth)
             if (peek().kind != TokenKind::Identifier) {
                 expected("a set element", peek());
             }
-            check_list_length(value.elements.size(), peek(), "elements in one set");
-            value.elements.emplace_back(take().text);
+            check_list_length(value.elements().size(), peek(), "elements in one set");
+            value.elements().emplace_back(take().text);
             if (peek().is_symbol(']')) {
                 take();
                 return;
@@ -876,8 +874,8 @@ void TextReader::value(Value& value, std::size_t depth)
             if (!starts_value(next)) {
                 expected("a value or ')' in the list", next);
             }
-            check_list_length(value.list.size(), next, "values in one list");
-            this->value(value.list.emplace_back(), depth + 1);
+            check_list_length(value.list().size(), next, "values in one list");
+            this->value(value.list().emplace_back(), depth + 1);
         }
     }
 
@@ -894,10 +892,10 @@ void TextReader::value(Value& value, std::size_t depth)
         if (!is_keyword(0, "item")) {
             expected("'item' or '>' in the collection", next);
         }
-        check_list_length(value.items.size(), next, "items in one collection");
+        check_list_length(value.items().size(), next, "items in one collection");
         const Token item_keyword = take();
-        CollectionItem& item = value.items.emplace_back();
-        item.location = location_of(item_keyword);
+        CollectionItem& item = value.items().emplace_back();
+        item.position = position_of(item_keyword);
         if (peek().is_symbol('[')) {
             take();
             if (!is_integer(peek())) {
@@ -965,7 +963,7 @@ void TextReader::number(Value& value, const Token& token)
     // A copy, as parse_extended and the messages want a string.
     const std::string text(token.text);
 
-    value.location = location_of(token);
+    value.position = position_of(token);
     const char* first = text.data();
     const char* end = text.data() + text.size() - (suffixed ? 1 : 0);
     std::from_chars_result result{};
@@ -994,7 +992,7 @@ void TextReader::number(Value& value, const Token& token)
 
 void TextReader::integer(Value& value, const Token& token)
 {
-    value.location = location_of(token);
+    value.position = position_of(token);
     const std::string_view text = token.text;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value.integer);
     if (result.ec == std::errc::result_out_of_range) {
@@ -1024,7 +1022,7 @@ void TextReader::integer(Value& value, const Token& token)
 void TextReader::currency(Value& value, const Token& token)
 {
     value.type = ValueType::Currency;
-    value.location = location_of(token);
+    value.position = position_of(token);
     std::string_view text(token.text);
     text.remove_suffix(1);
     if (text.find_first_of("eE") != std::string_view::npos) {

@@ -49,7 +49,8 @@ namespace platform {
 // What the text form cannot tell apart is listed in form_text_writer.h.
 //
 // Locations: `file_name` and line and column from 1; columns count characters, not bytes.
-// Every node, property, value and collection item carries the location of its first token.
+// The root holds `file_name` as its source; every node, property, value and collection item
+// carries the line and column of its first token as its position.
 //
 // Throws FormError located at the offending text:
 //   Syntax           something other than what the grammar allows here: the message says

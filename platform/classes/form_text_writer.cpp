@@ -206,7 +206,7 @@ void join_characters(const Value& value, SegmentJoiner& joiner)
             }
             break;
         case ValueType::WideString: {
-            const std::u16string& text = value.wide;
+            const std::u16string& text = value.wide();
             for (std::size_t i = 0; i < text.size(); ++i) {
                 const char16_t unit = text[i];
                 if (unit >= 0xd800 && unit <= 0xdbff && i + 1 < text.size() &&
@@ -275,16 +275,16 @@ private:
     std::string scalar(const Value& value) const;
     // `where` ends the message's subject: " of 'Form1'", " in property 'Left' of 'Form1'".
     void check_identifier(const std::string& text, bool dotted, const char* what,
-                          const std::string& where, const Location& location) const;
+                          const std::string& where, const Position& position) const;
 
     std::string out_;
 };
 
 void TextWriter::check_identifier(const std::string& text, bool dotted, const char* what,
-                                  const std::string& where, const Location& location) const
+                                  const std::string& where, const Position& position) const
 {
     if (!is_identifier(text, dotted)) {
-        fail(FormError::Kind::NotRepresentable, location,
+        fail(FormError::Kind::NotRepresentable, position,
              std::string(what) + " '" + name_in_message(text) + "'" + where +
                  " is not an identifier, which the text form needs");
     }
@@ -294,15 +294,15 @@ void TextWriter::component(const Node& node, int indent, std::size_t depth)
 {
     enter_component(node, depth);
     if (node.inherited && node.is_inline) {
-        fail(FormError::Kind::NotRepresentable, node.location,
+        fail(FormError::Kind::NotRepresentable, node.position,
              context() +
                  " is both inherited and inline; the text form has one keyword for "
                  "either");
     }
     if (!node.name.empty()) {
-        check_identifier(node.name, false, "component name", "", node.location);
+        check_identifier(node.name, false, "component name", "", node.position);
     }
-    check_identifier(node.class_name, false, "class name", " of " + context(), node.location);
+    check_identifier(node.class_name, false, "class name", " of " + context(), node.position);
 
     out_ += spaces(indent);
     out_ += node.inherited ? "inherited " : node.is_inline ? "inline " : "object ";
@@ -327,7 +327,7 @@ void TextWriter::component(const Node& node, int indent, std::size_t depth)
 void TextWriter::property(const Property& property, int indent, std::size_t value_depth)
 {
     const std::string outer_property = property_;
-    check_identifier(property.name, true, "property name", " of " + context(), property.location);
+    check_identifier(property.name, true, "property name", " of " + context(), property.position);
     property_ = property.name;
     out_ += spaces(indent) + property.name;
     const ValueType type = property.value.type;
@@ -366,7 +366,7 @@ std::string TextWriter::scalar(const Value& value) const
         case ValueType::Single:
         case ValueType::Date:
             if (!std::isfinite(value.real)) {
-                fail(FormError::Kind::NotRepresentable, value.location,
+                fail(FormError::Kind::NotRepresentable, value.position,
                      value_type_name(value.type) + " value in " + context() +
                          " is not finite; the text form has no spelling for it");
             }
@@ -378,10 +378,10 @@ std::string TextWriter::scalar(const Value& value) const
             }
             return real_digits(value.real);
         case ValueType::Ident:
-            check_identifier(value.bytes, true, "identifier", " in " + context(), value.location);
+            check_identifier(value.bytes, true, "identifier", " in " + context(), value.position);
             for (const char* keyword : {"end", "object", "inherited", "inline"}) {
                 if (equals_ignoring_case(value.bytes, keyword)) {
-                    fail(FormError::Kind::NotRepresentable, value.location,
+                    fail(FormError::Kind::NotRepresentable, value.position,
                          "identifier '" + value.bytes + "' in " + context() +
                              " is a keyword of the text form");
                 }
@@ -395,15 +395,15 @@ std::string TextWriter::scalar(const Value& value) const
             return "nil";
         case ValueType::Set: {
             std::string text = "[";
-            for (std::size_t i = 0; i < value.elements.size(); ++i) {
-                check_identifier(value.elements[i], true, "set element", " in " + context(),
-                                 value.location);
-                text += (i == 0 ? "" : ", ") + value.elements[i];
+            for (std::size_t i = 0; i < value.elements().size(); ++i) {
+                check_identifier(value.elements()[i], true, "set element", " in " + context(),
+                                 value.position);
+                text += (i == 0 ? "" : ", ") + value.elements()[i];
             }
             return text + "]";
         }
         default:
-            fail(FormError::Kind::NotRepresentable, value.location,
+            fail(FormError::Kind::NotRepresentable, value.position,
                  "value of type " + value_type_name(value.type) + " in " + context() +
                      " cannot be written as text");
     }
@@ -451,17 +451,17 @@ void TextWriter::value(const Value& value, int indent, std::size_t depth)
     }
 
     if (depth > max_value_depth) {
-        fail(FormError::Kind::NestingTooDeep, value.location,
+        fail(FormError::Kind::NestingTooDeep, value.position,
              "lists and collections nested deeper than " + std::to_string(max_value_depth) +
                  " levels in " + context());
     }
     if (value.type == ValueType::List) {
-        if (value.list.empty()) {
+        if (value.list().empty()) {
             out_ += "()";
             return;
         }
         out_ += "(\n";
-        for (const Value& item : value.list) {
+        for (const Value& item : value.list()) {
             out_ += spaces(indent + 2);
             this->value(item, indent + 2, depth + 1);
             out_ += '\n';
@@ -470,12 +470,12 @@ void TextWriter::value(const Value& value, int indent, std::size_t depth)
         return;
     }
 
-    if (value.items.empty()) {
+    if (value.items().empty()) {
         out_ += "<>";
         return;
     }
     out_ += "<\n";
-    for (const CollectionItem& item : value.items) {
+    for (const CollectionItem& item : value.items()) {
         out_ += spaces(indent + 2) + "item";
         check_item_order(item);
         if (item.order) {

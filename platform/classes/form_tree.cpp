@@ -9,19 +9,19 @@ namespace {
 
 bool has_nested(const Value& value)
 {
-    return !value.list.empty() || !value.items.empty();
+    return !value.list().empty() || !value.items().empty();
 }
 
 // Moves what `value` holds nested inside its nested values to `pending`, so that destroying
 // them recurses no further; a shallow value loses nothing.
 void take_nested(Value& value, std::vector<Value>& pending)
 {
-    for (Value& element : value.list) {
+    for (Value& element : value.list()) {
         if (has_nested(element)) {
             pending.push_back(std::move(element));
         }
     }
-    for (CollectionItem& item : value.items) {
+    for (CollectionItem& item : value.items()) {
         for (Property& property : item.properties) {
             if (has_nested(property.value)) {
                 pending.push_back(std::move(property.value));
@@ -52,10 +52,78 @@ bool same_real(long double a, long double b)
 
 }  // namespace
 
+Value::Value(const Value& other)
+    : type(other.type),
+      integer(other.integer),
+      real(other.real),
+      bytes(other.bytes),
+      position(other.position),
+      parts_(other.parts_ ? std::make_unique<Parts>(*other.parts_) : nullptr)
+{
+}
+
+Value& Value::operator=(const Value& other)
+{
+    if (this != &other) {
+        *this = Value(other);
+    }
+    return *this;
+}
+
+Value& Value::operator=(Value&&) noexcept = default;
+
+Value::Parts& Value::parts()
+{
+    if (!parts_) {
+        parts_ = std::make_unique<Parts>();
+    }
+    return *parts_;
+}
+
+// A value without parts reads as one whose parts are all empty.
+const Value::Parts& Value::parts() const
+{
+    static const Parts none;
+    return parts_ ? *parts_ : none;
+}
+
+std::u16string& Value::wide()
+{
+    return parts().wide;
+}
+const std::u16string& Value::wide() const
+{
+    return parts().wide;
+}
+std::vector<std::string>& Value::elements()
+{
+    return parts().elements;
+}
+const std::vector<std::string>& Value::elements() const
+{
+    return parts().elements;
+}
+std::vector<Value>& Value::list()
+{
+    return parts().list;
+}
+const std::vector<Value>& Value::list() const
+{
+    return parts().list;
+}
+std::vector<CollectionItem>& Value::items()
+{
+    return parts().items;
+}
+const std::vector<CollectionItem>& Value::items() const
+{
+    return parts().items;
+}
+
 // Destruction goes one level at a time through a list of pending values (or nodes): each
 // taken from the list first gives up what lies two levels below it, so no destructor finds
 // more than one level left to destroy.
-Value::~Value()
+void Value::destroy_nested()
 {
     if (!has_nested(*this)) {
         return;
@@ -108,13 +176,13 @@ bool operator==(const Value& a, const Value& b)
         case ValueType::Binary:
             return a.bytes == b.bytes;
         case ValueType::WideString:
-            return a.wide == b.wide;
+            return a.wide() == b.wide();
         case ValueType::Set:
-            return a.elements == b.elements;
+            return a.elements() == b.elements();
         case ValueType::List:
-            return a.list == b.list;
+            return a.list() == b.list();
         case ValueType::Collection:
-            return a.items == b.items;
+            return a.items() == b.items();
         case ValueType::EndOfList:
         case ValueType::False:
         case ValueType::True:

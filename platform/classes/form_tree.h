@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/classes/location.h"
@@ -44,40 +46,81 @@ struct CollectionItem;
 //   Extended, Single, Date real
 //   String, LongString    bytes (8-bit, in the code page of whoever wrote the stream)
 //   Utf8String            bytes (UTF-8)
-//   WideString            wide
+//   WideString            wide()
 //   Ident                 bytes (the identifier)
 //   Binary                bytes (raw data)
-//   Set                   elements
-//   List                  list
-//   Collection            items
+//   Set                   elements()
+//   List                  list()
+//   Collection            items()
 //   False, True, Nil      nothing
+// The four rarer parts are held out of line, made on first use, so that the common kinds of
+// value stay small: a description holds many values, most of them numbers and strings. Read
+// on a value that has not made them, each is empty.
 struct Value {
-    Value() = default;
-    Value(const Value&) = default;
+    // Provided, not defaulted, so that a value made in a container is not zeroed whole first;
+    // the members' initializers say what each starts as.
+    Value() {}
+    Value(const Value& other);
     Value(Value&&) noexcept = default;
-    Value& operator=(const Value&) = default;
-    Value& operator=(Value&&) noexcept = default;
+    Value& operator=(const Value& other);
+    Value& operator=(Value&&) noexcept;
     // Destroys nested lists and collections one level at a time, so a value built in code
     // to any depth does not exhaust the stack.
     ~Value();
+
+    std::u16string& wide();
+    const std::u16string& wide() const;
+    std::vector<std::string>& elements();
+    const std::vector<std::string>& elements() const;
+    std::vector<Value>& list();
+    const std::vector<Value>& list() const;
+    std::vector<CollectionItem>& items();
+    const std::vector<CollectionItem>& items() const;
 
     ValueType type = ValueType::Nil;
     std::int64_t integer = 0;
     long double real = 0;
     std::string bytes;
+    Position position;
+
+    friend bool operator==(const Value&, const Value&);
+
+private:
+    struct Parts;
+    Parts& parts();
+    const Parts& parts() const;
+    // The destructor's work when the value has parts, which only they can nest.
+    void destroy_nested();
+
+    std::unique_ptr<Parts> parts_;
+};
+
+struct Value::Parts {
     std::u16string wide;
     std::vector<std::string> elements;
     std::vector<Value> list;
     std::vector<CollectionItem> items;
-    Location location;
-
-    friend bool operator==(const Value&, const Value&);
 };
 
+// Inline, as most values have no parts and so nothing to do here.
+inline Value::~Value()
+{
+    if (parts_) {
+        destroy_nested();
+    }
+}
+
 struct Property {
+    // Provided for the same reason as Value's.
+    Property() {}
+    Property(std::string name, Value value, Position position)
+        : name(std::move(name)), value(std::move(value)), position(position)
+    {
+    }
+
     std::string name;  // may be dotted: "Font.Height"
     Value value;
-    Location location;
+    Position position;
 
     friend bool operator==(const Property&, const Property&);
 };
@@ -85,14 +128,15 @@ struct Property {
 struct CollectionItem {
     std::optional<Value> order;  // an integer value when the item carries its index
     std::vector<Property> properties;
-    Location location;
+    Position position;
 
     friend bool operator==(const CollectionItem&, const CollectionItem&);
 };
 
 // One component of a description: the window itself at the root, its components below.
 struct Node {
-    Node() = default;
+    // Provided for the same reason as Value's.
+    Node() {}
     Node(const Node&) = default;
     Node(Node&&) noexcept = default;
     Node& operator=(const Node&) = default;
@@ -108,13 +152,17 @@ struct Node {
     std::optional<std::int64_t> child_position;  // "[n]" after the class name
     std::vector<Property> properties;
     std::vector<Node> children;
-    Location location;
+    Position position;
+    // The name of the file or stream the tree was read from, which every position in it is
+    // in. The root's; a reader leaves it empty below the root.
+    SourceName source;
 
     friend bool operator==(const Node&, const Node&);
 };
 
-// Equality compares content only; locations are where the content came from, not part of it.
-// Integers compare by value and kind of integer, reals by value and kind.
+// Equality compares content only; positions and the source are where the content came
+// from, not part of it. Integers compare by value and kind of integer, reals by value and
+// kind.
 
 // The type's name as messages spell it: "Int32", "WideString", "end of list"; "unknown"
 // for a number outside the enumeration.

@@ -30,7 +30,7 @@ Value string_value(const AnsiString& text)
         // Other text is kept as Unicode, so it reads back the same whatever the reader's
         // code page.
         value.type = ValueType::WideString;
-        value.wide = text.to_utf16();
+        value.wide() = text.to_utf16();
     }
     return value;
 }
@@ -118,7 +118,7 @@ private:
                         value.type = ValueType::Set;
                         for (std::size_t i = 0; i < info->set_elements.size(); ++i) {
                             if (bits & (1u << i)) {
-                                value.elements.push_back(info->set_elements[i]);
+                                value.elements().push_back(info->set_elements[i]);
                             }
                         }
                         add(node, name, std::move(value));

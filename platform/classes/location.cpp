@@ -51,6 +51,17 @@ std::string format_location(const Location& location)
     return std::visit(Formatter{}, location);
 }
 
+Location locate(const SourceName& source, const Position& at)
+{
+    if (const auto* text = std::get_if<TextPosition>(&at)) {
+        return SourceLocation{source, text->line, text->column};
+    }
+    if (const auto* stream = std::get_if<StreamOffset>(&at)) {
+        return StreamLocation{source, stream->offset};
+    }
+    return NoLocation{};
+}
+
 std::string format_offset(std::size_t offset)
 {
     char text[32];

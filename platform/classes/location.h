@@ -8,9 +8,9 @@
 
 namespace platform {
 
-// The name of a file or stream, held once and shared by every location in it: a tree read
-// from a long path keeps one copy of the path, not one a value. Copies share the text;
-// comparison is by text.
+// The name of a file or stream, held once and shared by the tree read from it and by the
+// location of every error in it: a tree read from a long path keeps one copy of the path.
+// Copies share the text; comparison is by text.
 class SourceName {
 public:
     SourceName() = default;
@@ -54,6 +54,25 @@ struct NoLocation {
 };
 
 using Location = std::variant<NoLocation, SourceLocation, StreamLocation>;
+
+// Where in its source a part of a tree is. The source's name is the same for the whole tree
+// and is held once, by the root (Node::source), so that a part carries no more than a
+// position: line and column of a text, or a byte offset of a stream.
+struct TextPosition {
+    int line = 0;
+    int column = 0;
+    friend bool operator==(const TextPosition&, const TextPosition&) = default;
+};
+
+struct StreamOffset {
+    std::size_t offset = 0;
+    friend bool operator==(const StreamOffset&, const StreamOffset&) = default;
+};
+
+using Position = std::variant<NoLocation, TextPosition, StreamOffset>;
+
+// The location that `at` is in the source named `source`; NoLocation stays NoLocation.
+Location locate(const SourceName& source, const Position& at);
 
 // The one place a location becomes a message prefix:
 //   "Unit2.form:14:5", "resource TFORM2: offset 0x2a", "" for NoLocation.

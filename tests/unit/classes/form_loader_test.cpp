@@ -227,7 +227,8 @@ TEST(FormLoader, RejectsComponentNamesThatAreNotIdentifiers)
     // The text form cannot spell such a name; a binary stream can.
     Node tree = read_form_text(wrap(""), "f.form");
     tree.children[0].name = "9lives";
-    tree.children[0].location = StreamLocation{"resource TEST", 0x2a};
+    tree.source = "resource TEST";
+    tree.children[0].position = StreamOffset{0x2a};
     TPanelRoot root;
     try {
         load_component(root, tree, registry());
@@ -335,7 +336,8 @@ TEST(FormLoader, NamesTheComponentPastTheDepthLimit)
         at->class_name = "TWidget";
         at->name = "N" + std::to_string(depth);
     }
-    at->location = StreamLocation{"resource DEEP", 0x99};
+    tree.source = "resource DEEP";
+    at->position = StreamOffset{0x99};
     TPanelRoot root;
     try {
         load_component(root, tree, registry());

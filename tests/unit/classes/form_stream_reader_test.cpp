@@ -24,6 +24,11 @@ std::size_t offset_of(const Location& location)
     return std::get<StreamLocation>(location).offset;
 }
 
+std::size_t offset_of(const Position& position)
+{
+    return std::get<StreamOffset>(position).offset;
+}
+
 const Property& property(const Node& node, const std::string& name)
 {
     for (const Property& p : node.properties) {
@@ -82,27 +87,27 @@ TEST(FormStreamReader, ReadsEveryTagAsLaidOut)
     EXPECT_EQ(property(form, "F").value.type, ValueType::False);
     EXPECT_EQ(property(form, "T").value.type, ValueType::True);
     EXPECT_EQ(property(form, "N").value.type, ValueType::Nil);
-    EXPECT_EQ(property(form, "Wide").value.wide, u"h\u6a19");
-    EXPECT_EQ(property(form, "Set").value.elements,
+    EXPECT_EQ(property(form, "Wide").value.wide(), u"h\u6a19");
+    EXPECT_EQ(property(form, "Set").value.elements(),
               (std::vector<std::string>{"fsBold", "fsItalic"}));
 
     const Value& list = property(form, "List").value;
-    ASSERT_EQ(list.list.size(), 3u);
-    EXPECT_EQ(list.list[0].integer, 1);
-    EXPECT_EQ(list.list[1].bytes, "x");
-    EXPECT_EQ(list.list[2].type, ValueType::List);
-    EXPECT_TRUE(list.list[2].list.empty());
+    ASSERT_EQ(list.list().size(), 3u);
+    EXPECT_EQ(list.list()[0].integer, 1);
+    EXPECT_EQ(list.list()[1].bytes, "x");
+    EXPECT_EQ(list.list()[2].type, ValueType::List);
+    EXPECT_TRUE(list.list()[2].list().empty());
 
     const Value& collection = property(form, "Coll").value;
-    ASSERT_EQ(collection.items.size(), 2u);
-    ASSERT_TRUE(collection.items[0].order.has_value());
-    EXPECT_EQ(collection.items[0].order->type, ValueType::Int8);
-    EXPECT_EQ(collection.items[0].order->integer, 1);
-    ASSERT_EQ(collection.items[0].properties.size(), 1u);
-    EXPECT_EQ(collection.items[0].properties[0].name, "W");
-    EXPECT_EQ(collection.items[0].properties[0].value.integer, 40);
-    EXPECT_FALSE(collection.items[1].order.has_value());
-    EXPECT_TRUE(collection.items[1].properties.empty());
+    ASSERT_EQ(collection.items().size(), 2u);
+    ASSERT_TRUE(collection.items()[0].order.has_value());
+    EXPECT_EQ(collection.items()[0].order->type, ValueType::Int8);
+    EXPECT_EQ(collection.items()[0].order->integer, 1);
+    ASSERT_EQ(collection.items()[0].properties.size(), 1u);
+    EXPECT_EQ(collection.items()[0].properties[0].name, "W");
+    EXPECT_EQ(collection.items()[0].properties[0].value.integer, 40);
+    EXPECT_FALSE(collection.items()[1].order.has_value());
+    EXPECT_TRUE(collection.items()[1].properties.empty());
 
     ASSERT_EQ(form.children.size(), 3u);
     EXPECT_TRUE(form.children[0].is_inline);
@@ -126,12 +131,13 @@ TEST(FormStreamReader, LocatesEachPartAtItsFirstByte)
     s.u8({0x00});
     const Node form = read_form_stream(s.bytes, "resource TFORM1");
 
-    EXPECT_EQ(form.location, Location(StreamLocation{"resource TFORM1", 4}));
-    EXPECT_EQ(offset_of(form.properties[0].location), 17u);
-    EXPECT_EQ(offset_of(form.properties[0].value.location), 22u);
-    EXPECT_EQ(offset_of(form.properties[1].value.location), 31u);
-    EXPECT_EQ(offset_of(form.properties[1].value.items[0].location), 32u);
-    EXPECT_EQ(offset_of(form.children[0].location), 36u);
+    EXPECT_EQ(form.source, SourceName("resource TFORM1"));
+    EXPECT_EQ(offset_of(form.position), 4u);
+    EXPECT_EQ(offset_of(form.properties[0].position), 17u);
+    EXPECT_EQ(offset_of(form.properties[0].value.position), 22u);
+    EXPECT_EQ(offset_of(form.properties[1].value.position), 31u);
+    EXPECT_EQ(offset_of(form.properties[1].value.items()[0].position), 32u);
+    EXPECT_EQ(offset_of(form.children[0].position), 36u);
 }
 
 TEST(FormStreamReader, HasSignatureLooksAtTheFirstFourBytesOnly)
@@ -380,7 +386,8 @@ TEST(FormStreamReader, AcceptsCountsUpToTheLimit)
               max_component_count - 1);
     EXPECT_EQ(read_form_stream(repeated({0x01}, max_list_length, {0x08}), "t")
                   .properties[0]
-                  .value.list.size(),
+                  .value.list()
+                  .size(),
               max_list_length);
 }
 

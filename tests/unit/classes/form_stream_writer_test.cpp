@@ -36,10 +36,10 @@ Node form(std::vector<Property> properties = {})
 void collect_types(const Value& value, std::set<ValueType>& seen)
 {
     seen.insert(value.type);
-    for (const Value& item : value.list) {
+    for (const Value& item : value.list()) {
         collect_types(item, seen);
     }
-    for (const CollectionItem& item : value.items) {
+    for (const CollectionItem& item : value.items()) {
         for (const Property& p : item.properties) {
             collect_types(p.value, seen);
         }
@@ -89,9 +89,9 @@ TEST(FormStreamWriter, KeepsWhatOnlyTheStreamCanTellApart)
     Value nan = make(ValueType::Extended);
     nan.real = -0.0L;
     Value wide = make(ValueType::WideString);
-    wide.wide = u"ascii only";
+    wide.wide() = u"ascii only";
     Value lone_surrogate = make(ValueType::WideString);
-    lone_surrogate.wide = std::u16string(1, u'\xd800');
+    lone_surrogate.wide() = std::u16string(1, u'\xd800');
     Node tree = form({
         {"Small", integer(ValueType::Int32, 1), {}},
         {"Wide64", integer(ValueType::Int64, -1), {}},
@@ -177,16 +177,16 @@ std::vector<BadTree> bad_trees()
         return [value](Node& node) { node.properties.push_back({"Left", value, {}}); };
     };
     Value order_not_integer = make(ValueType::Collection);
-    order_not_integer.items.emplace_back();
-    order_not_integer.items[0].order = bytes(ValueType::String, "1");
+    order_not_integer.items().emplace_back();
+    order_not_integer.items()[0].order = bytes(ValueType::String, "1");
     Value empty_element = make(ValueType::Set);
-    empty_element.elements = {"fsBold", ""};
+    empty_element.elements() = {"fsBold", ""};
     Value too_big = make(ValueType::Single);
     too_big.real = 1e39L;
     Value deep = make(ValueType::List);
     for (std::size_t i = 0; i < max_value_depth; ++i) {
         Value outer = make(ValueType::List);
-        outer.list.push_back(std::move(deep));
+        outer.list().push_back(std::move(deep));
         deep = std::move(outer);
     }
 

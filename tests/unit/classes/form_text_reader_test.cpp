@@ -38,7 +38,7 @@ TEST(FormTextReader, ReadsEachSpellingAsItsType)
     ordered.order = integer(ValueType::Int8, 3);
     ordered.properties.push_back({"W", integer(ValueType::Int8, 1), {}});
     Value collection = make(ValueType::Collection);
-    collection.items = {CollectionItem{}, ordered};
+    collection.items() = {CollectionItem{}, ordered};
 
     const Spelling spellings[] = {
         {"0", integer(ValueType::Int8, 0)},
@@ -172,10 +172,10 @@ TEST(FormTextReader, KeywordsIgnoreCaseAndNameAPropertyBeforeEquals)
     EXPECT_EQ(form.properties[0].name, "end");
     EXPECT_EQ(form.properties[1].name, "Object");
     const Value& items = form.properties[2].value;
-    ASSERT_EQ(items.items.size(), 1u);
-    ASSERT_EQ(items.items[0].properties.size(), 2u);
-    EXPECT_EQ(items.items[0].properties[0].name, "item");
-    EXPECT_EQ(items.items[0].properties[1].name, "end");
+    ASSERT_EQ(items.items().size(), 1u);
+    ASSERT_EQ(items.items()[0].properties.size(), 2u);
+    EXPECT_EQ(items.items()[0].properties[0].name, "item");
+    EXPECT_EQ(items.items()[0].properties[1].name, "end");
     ASSERT_EQ(form.children.size(), 1u);
 }
 
@@ -192,16 +192,15 @@ TEST(FormTextReader, LocatesEachPartAtItsFirstCharacter)
         "  end\r\n"
         "end\r\n",
         "Unit1.form");
-    auto at = [](int line, int column) {
-        return Location(SourceLocation{"Unit1.form", line, column});
-    };
-    EXPECT_EQ(form.location, at(1, 1));
-    EXPECT_EQ(form.properties[0].location, at(2, 3));
-    EXPECT_EQ(form.properties[0].value.location, at(2, 13));
-    EXPECT_EQ(form.properties[1].value.location, at(3, 11));
-    EXPECT_EQ(form.properties[1].value.items[0].location, at(4, 5));
-    EXPECT_EQ(form.properties[1].value.items[0].properties[0].value.location, at(5, 11));
-    EXPECT_EQ(form.children[0].location, at(7, 3));
+    auto at = [](int line, int column) { return Position(TextPosition{line, column}); };
+    EXPECT_EQ(form.source, SourceName("Unit1.form"));
+    EXPECT_EQ(form.position, at(1, 1));
+    EXPECT_EQ(form.properties[0].position, at(2, 3));
+    EXPECT_EQ(form.properties[0].value.position, at(2, 13));
+    EXPECT_EQ(form.properties[1].value.position, at(3, 11));
+    EXPECT_EQ(form.properties[1].value.items()[0].position, at(4, 5));
+    EXPECT_EQ(form.properties[1].value.items()[0].properties[0].value.position, at(5, 11));
+    EXPECT_EQ(form.children[0].position, at(7, 3));
 
     // Columns count characters: the 'x' after two two-byte characters is at column 14
     // (byte 16).
@@ -399,7 +398,8 @@ TEST(FormTextReader, AcceptsCountsUpToTheLimit)
               max_component_count - 1);
     EXPECT_EQ(read_form_text(repeated("(", max_list_length, "1 ", ")"), "t")
                   .properties[0]
-                  .value.list.size(),
+                  .value.list()
+                  .size(),
               max_list_length);
 }
 

@@ -46,11 +46,11 @@ TEST(FormTextWriter, PrintsTheLayoutOfEachKindOfValue)
     item.order = integer(ValueType::Int8, 1);
     item.properties.push_back({"Width", integer(ValueType::Int8, 40), {}});
     Value collection = make(ValueType::Collection);
-    collection.items = {item, CollectionItem{}};
+    collection.items() = {item, CollectionItem{}};
     Value list = make(ValueType::List);
-    list.list = {bytes(ValueType::String, "one"), make(ValueType::List)};
+    list.list() = {bytes(ValueType::String, "one"), make(ValueType::List)};
     Value set = make(ValueType::Set);
-    set.elements = {"fsBold", "fsItalic"};
+    set.elements() = {"fsBold", "fsItalic"};
     Node node = form_with({collection, list, bytes(ValueType::Binary, "\x0a\xff"), set,
                            real(ValueType::Extended, 280), integer(ValueType::Currency, -5),
                            bytes(ValueType::String, "It's\r\n")});
@@ -125,7 +125,7 @@ TEST(FormTextWriter, ParsingThePrintedTreeGivesItBack)
     Value nested = make(ValueType::List);
     for (int i = 0; i < 3; ++i) {
         Value outer = make(ValueType::List);
-        outer.list = {nested, bytes(ValueType::String, std::string(100, '\''))};
+        outer.list() = {nested, bytes(ValueType::String, std::string(100, '\''))};
         nested = std::move(outer);
     }
 
@@ -229,14 +229,14 @@ std::vector<BadTree> bad_trees()
         return [v](Node& node) { node.properties.push_back({"Left", v, {}}); };
     };
     Value empty_element = make(ValueType::Set);
-    empty_element.elements = {""};
+    empty_element.elements() = {""};
     Value order = make(ValueType::Collection);
-    order.items.emplace_back();
-    order.items[0].order = make(ValueType::Nil);
+    order.items().emplace_back();
+    order.items()[0].order = make(ValueType::Nil);
     Value deep = make(ValueType::List);
     for (std::size_t i = 0; i < max_value_depth; ++i) {
         Value outer = make(ValueType::List);
-        outer.list.push_back(std::move(deep));
+        outer.list().push_back(std::move(deep));
         deep = std::move(outer);
     }
     return {

@@ -29,17 +29,17 @@ TEST(FormTree, DestroysValuesNestedToAnyDepth)
     Value* at = &outer;
     for (int level = 1; level < depth; ++level) {
         if (level % 2 == 0) {
-            at = &at->list.emplace_back(list({}));
+            at = &at->list().emplace_back(list({}));
         } else {
             Value collection = make(ValueType::Collection);
-            collection.items.emplace_back().properties.push_back(Property{"P", list({}), {}});
-            at->list.push_back(std::move(collection));
-            at = &at->list.back().items[0].properties[0].value;
+            collection.items().emplace_back().properties.push_back(Property{"P", list({}), {}});
+            at->list().push_back(std::move(collection));
+            at = &at->list().back().items()[0].properties[0].value;
         }
     }
     int levels = 1;
-    for (const Value* v = &outer; !v->list.empty() || !v->items.empty(); ++levels) {
-        v = !v->list.empty() ? &v->list[0] : &v->items[0].properties[0].value;
+    for (const Value* v = &outer; !v->list().empty() || !v->items().empty(); ++levels) {
+        v = !v->list().empty() ? &v->list()[0] : &v->items()[0].properties[0].value;
     }
     EXPECT_GT(levels, depth);
 }
@@ -59,13 +59,14 @@ TEST(FormTree, DestroysNodesNestedToAnyDepth)
     EXPECT_EQ(levels, depth);
 }
 
-TEST(FormTreeEquality, IgnoresLocations)
+TEST(FormTreeEquality, IgnoresPositionsAndTheSource)
 {
     Node a = form_with(integer(ValueType::Int16, 280));
     Node b = a;
-    b.location = SourceLocation{"Unit1.form", 1, 1};
-    b.properties[0].location = StreamLocation{"resource TFORM1", 0x12};
-    b.properties[0].value.location = StreamLocation{"resource TFORM1", 0x17};
+    b.source = "Unit1.form";
+    b.position = TextPosition{1, 1};
+    b.properties[0].position = StreamOffset{0x12};
+    b.properties[0].value.position = StreamOffset{0x17};
     EXPECT_EQ(a, b);
 }
 
@@ -104,6 +105,28 @@ TEST(FormTreeEquality, LooksOnlyAtTheMembersTheTypeUses)
     Value other = text;
     other.bytes = "abd";
     EXPECT_NE(text, other);
+}
+
+// The rarer parts of a value are held out of line; a copy must have its own.
+TEST(FormTree, CopiesOfAValueHaveTheirOwnParts)
+{
+    Value original = list({wide(u"w"), set({"fsBold"})});
+    original.list().push_back(make(ValueType::Collection));
+    original.list().back().items().emplace_back();
+
+    Value copy = original;
+    Value assigned;
+    assigned = original;
+    for (Value* changed : {&copy, &assigned}) {
+        EXPECT_EQ(*changed, original);
+        changed->list()[0].wide().push_back(u'x');
+        changed->list()[1].elements().clear();
+        changed->list()[2].items().clear();
+        EXPECT_NE(*changed, original);
+    }
+    EXPECT_EQ(original.list()[0].wide(), u"w");
+    EXPECT_EQ(original.list()[1].elements().size(), 1u);
+    EXPECT_EQ(original.list()[2].items().size(), 1u);
 }
 
 TEST(FormTreeEquality, ComparesEveryPartOfANode)

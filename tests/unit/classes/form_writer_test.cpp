@@ -94,7 +94,7 @@ TEST(FormWriter, WritesNonAsciiCaptionsAsUnicode)
     }
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->value.type, ValueType::WideString);
-    EXPECT_EQ(caption->value.wide, u"\u6A19\u7C64");
+    EXPECT_EQ(caption->value.wide(), u"\u6A19\u7C64");
 }
 
 }  // namespace

@@ -66,6 +66,14 @@ TEST(FormatLocation, CutsTheNameButKeepsThePlace)
               "resource TFORM2: offset 0x2a");
 }
 
+TEST(Locate, JoinsAPositionToTheSourceName)
+{
+    const SourceName source("Unit2.form");
+    EXPECT_EQ(locate(source, TextPosition{14, 5}), Location(SourceLocation{"Unit2.form", 14, 5}));
+    EXPECT_EQ(locate(source, StreamOffset{0x2a}), Location(StreamLocation{"Unit2.form", 0x2a}));
+    EXPECT_EQ(locate(source, NoLocation{}), Location(NoLocation{}));
+}
+
 TEST(SourceName, CopiesShareTheTextAndCompareByIt)
 {
     const SourceName a(std::string("Unit2.form"));

@@ -42,21 +42,21 @@ inline Value bytes(ValueType type, std::string b)
 inline Value wide(std::u16string w)
 {
     Value value = make(ValueType::WideString);
-    value.wide = std::move(w);
+    value.wide() = std::move(w);
     return value;
 }
 
 inline Value set(std::vector<std::string> elements)
 {
     Value value = make(ValueType::Set);
-    value.elements = std::move(elements);
+    value.elements() = std::move(elements);
     return value;
 }
 
 inline Value list(std::vector<Value> items)
 {
     Value value = make(ValueType::List);
-    value.list = std::move(items);
+    value.list() = std::move(items);
     return value;
 }
 
