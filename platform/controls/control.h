@@ -68,6 +68,8 @@ public:
 
     void SetParentComponent(TComponent* parent) override;
     TComponent* GetParentComponent() const override;
+    // Makes the native window held back while the control loaded.
+    void Loaded() override;
 
     // The native window, or null while the control is not on screen. For tests and backends.
     NativeWindow* native() const { return native_.get(); }

@@ -19,6 +19,9 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 TWinControl::~TWinControl()
 {
     release_weak_refs();
+    if (native()) {
+        native()->destroying_with_children();
+    }
     while (!controls_.empty()) {
         controls_.back()->SetParent(nullptr);
     }
@@ -136,7 +139,9 @@ void TWinControl::insert_control(TControl* control)
     if (control->parent_color_) {
         control->SetParentColor(true);
     }
-    if (native()) {
+    // A loading control gets its native window in Loaded(), made once with every property
+    // the description gave instead of changed property by property.
+    if (native() && !control->is_loading()) {
         control->create_native(native());
         // Loaded() makes the chain once, so that loading many children stays linear.
         if (!is_loading()) {
@@ -202,6 +207,9 @@ void TWinControl::push_state()
 
 void TWinControl::destroy_native()
 {
+    if (native()) {
+        native()->destroying_with_children();
+    }
     for (TControl* control : controls_) {
         control->destroy_native();
     }

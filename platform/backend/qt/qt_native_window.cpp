@@ -168,6 +168,16 @@ private:
     std::map<QPalette::ColorRole, QColor> colors_;
 };
 
+// Every widget of this backend. A widget whose window is being destroyed together with the
+// windows under it says so here: Qt deletes the children's widgets along with it, so their
+// windows need only let go of them, which spares hiding and deleting each on its own (and Qt
+// taking each out of its parent's list of children, a search through them).
+class BackendWidget {
+public:
+    virtual ~BackendWidget() = default;
+    bool takes_children_along = false;
+};
+
 // The form. Its bounds are the outer rectangle, frame included, but Qt places a top-level
 // widget by its client area and learns the frame only once the window manager has framed the
 // window (on X11, _NET_FRAME_EXTENTS). So the widget keeps the outer rectangle it was asked
@@ -176,7 +186,7 @@ private:
 // widget learns the frame it will get (from a form already framed, or by asking the window
 // manager), so that the client area is right from the start and the window is configured
 // and painted once; without an answer the frame counts as nothing until it arrives.
-class FormWidget final : public QWidget, public OwnAppearance {
+class FormWidget final : public QWidget, public OwnAppearance, public BackendWidget {
 public:
     explicit FormWidget(NativeWindowEvents& events) : QWidget(nullptr, Qt::Window), events_(&events)
     {
@@ -436,7 +446,7 @@ private:
 // Enter or Return while it has the focus. QPushButton takes Enter only as a default or
 // auto-default button, which also lets a dialog's Enter reach a button without focus;
 // both are off, and Enter is handled here instead, once a key press.
-class ButtonWidget final : public QPushButton, public OwnAppearance {
+class ButtonWidget final : public QPushButton, public OwnAppearance, public BackendWidget {
 public:
     ButtonWidget(QWidget* parent, NativeWindowEvents& events)
         : QPushButton(parent), events_(&events)
@@ -485,7 +495,7 @@ private:
 
 // Static text: shown as it is, on one line, from the top-left corner, over the parent's
 // background; never the target of focus or mouse input (clicks go to what is behind it).
-class LabelWidget final : public QLabel, public OwnAppearance {
+class LabelWidget final : public QLabel, public OwnAppearance, public BackendWidget {
 public:
     explicit LabelWidget(QWidget* parent) : QLabel(parent)
     {
@@ -507,17 +517,13 @@ public:
     QtNativeWindow(Kind kind, std::unique_ptr<QWidget> widget)
         : kind_(kind), widget_(widget.release())
     {
-        if (kind_ != Kind::TopLevel) {
-            // A child of a widget not yet shown would otherwise appear along with it.
-            widget_->hide();
-        }
     }
 
     // The widget is hidden and cut off from the control at once but deleted later: this may
     // run inside one of its own event handlers (a button whose click closes the form), and
     // Qt must not find the widget gone when that handler returns. The application flushes
     // pending deletions before it goes. If the parent widget went first, Qt deleted this one
-    // with it and the QPointer is null.
+    // with it and the QPointer is null; if the parent is going now, Qt deletes this one with it.
     ~QtNativeWindow() override
     {
         if (!widget_) {
@@ -528,6 +534,12 @@ public:
         } else if (kind_ == Kind::Button) {
             static_cast<ButtonWidget*>(widget_.data())->detach();
         }
+        if (kind_ != Kind::TopLevel) {
+            const auto* parent = dynamic_cast<const BackendWidget*>(widget_->parentWidget());
+            if (parent && parent->takes_children_along) {
+                return;
+            }
+        }
         widget_->hide();
         if (QCoreApplication::instance()) {
             widget_->deleteLater();
@@ -537,6 +549,13 @@ public:
     }
 
     QWidget* widget() const { return widget_.data(); }
+
+    void destroying_with_children() override
+    {
+        if (widget_) {
+            backend_widget().takes_children_along = true;
+        }
+    }
 
     void set_bounds(const NativeRect& bounds) override
     {
@@ -622,7 +641,11 @@ public:
         }
         if (FormWidget* form = this->form(); form && visible) {
             form->show_fitted();
-        } else {
+            return;
+        }
+        // A child not hidden is shown or shows along with its parent; shown explicitly while
+        // the parent is not, it would only be shown early what showing the parent shows.
+        if (!visible || widget_->isHidden()) {
             widget_->setVisible(visible);
         }
     }
@@ -758,6 +781,19 @@ private:
         return kind_ == Kind::TopLevel ? static_cast<FormWidget*>(widget_.data()) : nullptr;
     }
 
+    BackendWidget& backend_widget() const
+    {
+        switch (kind_) {
+            case Kind::TopLevel:
+                return *form();
+            case Kind::Button:
+                return *static_cast<ButtonWidget*>(widget_.data());
+            case Kind::Label:
+                break;
+        }
+        return *static_cast<LabelWidget*>(widget_.data());
+    }
+
     OwnAppearance& appearance() const
     {
         switch (kind_) {
@@ -799,8 +835,13 @@ private:
 
 }  // namespace
 
-QAccessibleInterface* form_accessible(const QString& /*class_name*/, QObject* object)
+// Qt asks for every widget whose interface is not cached yet, a button each time its caption
+// is first set: the name comes first, as a form's class is a plain QWidget's.
+QAccessibleInterface* form_accessible(const QString& class_name, QObject* object)
 {
+    if (class_name != QLatin1StringView("QWidget")) {
+        return nullptr;
+    }
     auto* form = dynamic_cast<FormWidget*>(object);
     return form ? new FormAccessible(form) : nullptr;
 }
