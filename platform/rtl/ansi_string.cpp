@@ -10,9 +10,9 @@ namespace {
 // UTF-8 that is all ASCII needs no decoding, and most texts are.
 bool is_ascii_utf8(std::string_view bytes, CodePage code_page)
 {
-    return code_page == CP_Utf8 &&
-           std::all_of(bytes.begin(), bytes.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return code_page == CP_Utf8 && std::all_of(bytes.begin(), bytes.end(), [](char c) {
+               return static_cast<unsigned char>(c) < 0x80;
+           });
 }
 
 }  // namespace

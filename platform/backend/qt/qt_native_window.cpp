@@ -12,9 +12,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QVarLengthArray>
 #include <QWindow>
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -94,30 +94,39 @@ xcb_connection_t* x11_connection()
 // keeps it on the shared palette and its cached pictures, as a widget nobody coloured is.
 // The font is kept the same way: a widget whose font is its parent's inherits it instead of
 // setting it again, which spares Qt resolving the font for the widget's screen once a
-// control. Whatever a widget asked for is applied again to its children whenever its own
-// font or palette changes, so that a child's own choice outlasts a change of its parent's.
+// control; a widget asked for the font its parent was asked for shares the parent's, which
+// needs no comparing. Whatever a widget asked for is applied again to its children whenever
+// its own font or palette changes, so that a child's own choice outlasts a change of its
+// parent's.
 class OwnAppearance {
 public:
     virtual ~OwnAppearance() = default;
 
-    void set_font(QWidget& self, const QFont& font, QPalette::ColorRole role, const QColor& color)
+    // The font's colour is the text's, in `text_role`.
+    void set_font(QWidget& self, const NativeFont& font, QPalette::ColorRole text_role)
     {
-        font_ = font;
-        colors_[role] = color;
-        apply(self);
+        const OwnAppearance* parent = parent_appearance(self);
+        if (parent && parent->asked_font_ && same_face(*parent->asked_font_, font)) {
+            font_ = parent->font_;
+        } else {
+            font_ = to_qfont(font);
+        }
+        asked_font_ = font;
+        set_role(text_role, to_qcolor(font.color));
+        apply(self, true);
     }
 
     void set_color(QWidget& self, QPalette::ColorRole role, const QColor& color)
     {
-        colors_[role] = color;
-        apply(self);
+        set_role(role, color);
+        apply(self, false);
     }
 
 protected:
-    void apply(QWidget& self) const
+    void apply(QWidget& self, bool font_too) const
     {
         const QWidget* parent = self.isWindow() ? nullptr : self.parentWidget();
-        const bool font_changed = apply_font(self, parent);
+        const bool font_changed = font_too && apply_font(self, parent);
         const bool palette_changed = apply_colors(self, parent);
         if (!font_changed && !palette_changed) {
             return;
@@ -125,19 +134,51 @@ protected:
         // What the children inherit may have changed under what they were asked for.
         for (QWidget* child : self.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (const auto* look = dynamic_cast<const OwnAppearance*>(child)) {
-                look->apply(*child);
+                look->apply(*child, true);
             }
         }
     }
 
 private:
+    static const OwnAppearance* parent_appearance(const QWidget& self)
+    {
+        return self.isWindow() ? nullptr : dynamic_cast<const OwnAppearance*>(self.parentWidget());
+    }
+
+    static bool same_face(const NativeFont& a, const NativeFont& b)
+    {
+        return a.face == b.face && a.pixel_height == b.pixel_height && a.bold == b.bold &&
+               a.italic == b.italic && a.underline == b.underline && a.strike_out == b.strike_out;
+    }
+
+    void set_role(QPalette::ColorRole role, const QColor& color)
+    {
+        for (auto& [asked_role, asked_color] : colors_) {
+            if (asked_role == role) {
+                asked_color = color;
+                return;
+            }
+        }
+        colors_.append({role, color});
+    }
+
+    // A font still shared with the parent's is what the parent shows, whatever it inherits.
+    bool inherits_font(const QWidget& self, const QWidget* parent) const
+    {
+        const OwnAppearance* look = parent_appearance(self);
+        if (look && look->font_ && font_->isCopyOf(*look->font_)) {
+            return true;
+        }
+        const QFont inherited = parent ? parent->font() : QApplication::font(&self);
+        return font_->resolve(inherited) == inherited;
+    }
+
     bool apply_font(QWidget& self, const QWidget* parent) const
     {
         if (!font_) {
             return false;
         }
-        const QFont inherited = parent ? parent->font() : QApplication::font(&self);
-        if (font_->resolve(inherited) != inherited) {
+        if (!inherits_font(self, parent)) {
             self.setFont(*font_);
             return true;
         }
@@ -165,7 +206,9 @@ private:
     }
 
     std::optional<QFont> font_;
-    std::map<QPalette::ColorRole, QColor> colors_;
+    std::optional<NativeFont> asked_font_;
+    // At most a text's and a background's.
+    QVarLengthArray<std::pair<QPalette::ColorRole, QColor>, 2> colors_;
 };
 
 // Every widget of this backend. A widget whose window is being destroyed together with the
@@ -680,9 +723,8 @@ public:
         if (!widget_) {
             return;
         }
-        appearance().set_font(*widget_, to_qfont(font),
-                              kind_ == Kind::Button ? QPalette::ButtonText : QPalette::WindowText,
-                              to_qcolor(font.color));
+        appearance().set_font(*widget_, font,
+                              kind_ == Kind::Button ? QPalette::ButtonText : QPalette::WindowText);
     }
 
     // A label has no colour of its own: it is transparent over its parent.
