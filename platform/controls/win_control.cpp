@@ -41,7 +41,7 @@ std::vector<TWinControl*> TWinControl::windowed_children() const
 {
     std::vector<TWinControl*> result;
     for (TControl* control : controls_) {
-        if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
+        if (TWinControl* windowed = control->as_windowed()) {
             result.push_back(windowed);
         }
     }
@@ -77,7 +77,7 @@ void TWinControl::SetTabOrder(int order)
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(position), this);
     std::size_t next = 0;
     for (TControl*& control : parent->controls_) {
-        if (dynamic_cast<TWinControl*>(control)) {
+        if (control->as_windowed()) {
             control = siblings[next++];
         }
     }
@@ -187,7 +187,7 @@ void TWinControl::apply_loaded_tab_orders()
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::size_t next = 0;
     for (TControl*& control : controls_) {
-        if (dynamic_cast<TWinControl*>(control)) {
+        if (control->as_windowed()) {
             control = keyed[next++].second;
         }
     }

@@ -5,18 +5,6 @@
 
 namespace platform {
 
-namespace {
-
-// UTF-8 that is all ASCII needs no decoding, and most texts are.
-bool is_ascii_utf8(std::string_view bytes, CodePage code_page)
-{
-    return code_page == CP_Utf8 && std::all_of(bytes.begin(), bytes.end(), [](char c) {
-               return static_cast<unsigned char>(c) < 0x80;
-           });
-}
-
-}  // namespace
-
 AnsiString::AnsiString(const char* zero_terminated, CodePage code_page)
     : bytes_(zero_terminated ? zero_terminated : ""), code_page_(code_page)
 {
@@ -32,14 +20,21 @@ AnsiString::AnsiString(std::string bytes, CodePage code_page)
 {
 }
 
+bool AnsiString::is_ascii_utf8() const
+{
+    return code_page_ == CP_Utf8 && std::all_of(bytes_.begin(), bytes_.end(), [](char c) {
+               return static_cast<unsigned char>(c) < 0x80;
+           });
+}
+
 std::string AnsiString::to_utf8() const
 {
-    return is_ascii_utf8(bytes_, code_page_) ? bytes_ : decode_to_utf8(bytes_, code_page_);
+    return is_ascii_utf8() ? bytes_ : decode_to_utf8(bytes_, code_page_);
 }
 
 std::u16string AnsiString::to_utf16() const
 {
-    if (is_ascii_utf8(bytes_, code_page_)) {
+    if (is_ascii_utf8()) {
         return std::u16string(bytes_.begin(), bytes_.end());
     }
     return decode_to_utf16(bytes_, code_page_);

@@ -33,6 +33,9 @@ namespace {
 
 QString to_qstring(const AnsiString& text)
 {
+    if (text.is_ascii_utf8()) {
+        return QString::fromLatin1(text.bytes().data(), static_cast<qsizetype>(text.Length()));
+    }
     const std::u16string utf16 = text.to_utf16();
     return QString::fromUtf16(utf16.data(), static_cast<qsizetype>(utf16.size()));
 }
@@ -100,14 +103,16 @@ xcb_connection_t* x11_connection()
 // parent's.
 class OwnAppearance {
 public:
+    // `parent` is the parent widget's, null for a form. Qt deletes a child widget along with
+    // its parent, so the parent's outlives this.
+    explicit OwnAppearance(const OwnAppearance* parent) : parent_(parent) {}
     virtual ~OwnAppearance() = default;
 
     // The font's colour is the text's, in `text_role`.
     void set_font(QWidget& self, const NativeFont& font, QPalette::ColorRole text_role)
     {
-        const OwnAppearance* parent = parent_appearance(self);
-        if (parent && parent->asked_font_ && same_face(*parent->asked_font_, font)) {
-            font_ = parent->font_;
+        if (parent_ && parent_->asked_font_ && same_face(*parent_->asked_font_, font)) {
+            font_ = parent_->font_;
         } else {
             font_ = to_qfont(font);
         }
@@ -140,11 +145,6 @@ protected:
     }
 
 private:
-    static const OwnAppearance* parent_appearance(const QWidget& self)
-    {
-        return self.isWindow() ? nullptr : dynamic_cast<const OwnAppearance*>(self.parentWidget());
-    }
-
     static bool same_face(const NativeFont& a, const NativeFont& b)
     {
         return a.face == b.face && a.pixel_height == b.pixel_height && a.bold == b.bold &&
@@ -165,8 +165,7 @@ private:
     // A font still shared with the parent's is what the parent shows, whatever it inherits.
     bool inherits_font(const QWidget& self, const QWidget* parent) const
     {
-        const OwnAppearance* look = parent_appearance(self);
-        if (look && look->font_ && font_->isCopyOf(*look->font_)) {
+        if (parent_ && parent_->font_ && font_->isCopyOf(*parent_->font_)) {
             return true;
         }
         const QFont inherited = parent ? parent->font() : QApplication::font(&self);
@@ -205,6 +204,7 @@ private:
         return true;
     }
 
+    const OwnAppearance* parent_;
     std::optional<QFont> font_;
     std::optional<NativeFont> asked_font_;
     // At most a text's and a background's.
@@ -215,10 +215,15 @@ private:
 // windows under it says so here: Qt deletes the children's widgets along with it, so their
 // windows need only let go of them, which spares hiding and deleting each on its own (and Qt
 // taking each out of its parent's list of children, a search through them).
-class BackendWidget {
+class BackendWidget : public OwnAppearance {
 public:
-    virtual ~BackendWidget() = default;
+    explicit BackendWidget(const BackendWidget* parent) : OwnAppearance(parent), parent_(parent) {}
+
+    bool parent_takes_children_along() const { return parent_ && parent_->takes_children_along; }
     bool takes_children_along = false;
+
+private:
+    const BackendWidget* parent_;
 };
 
 // The form. Its bounds are the outer rectangle, frame included, but Qt places a top-level
@@ -229,9 +234,10 @@ public:
 // widget learns the frame it will get (from a form already framed, or by asking the window
 // manager), so that the client area is right from the start and the window is configured
 // and painted once; without an answer the frame counts as nothing until it arrives.
-class FormWidget final : public QWidget, public OwnAppearance, public BackendWidget {
+class FormWidget final : public QWidget, public BackendWidget {
 public:
-    explicit FormWidget(NativeWindowEvents& events) : QWidget(nullptr, Qt::Window), events_(&events)
+    explicit FormWidget(NativeWindowEvents& events)
+        : QWidget(nullptr, Qt::Window), BackendWidget(nullptr), events_(&events)
     {
         setAutoFillBackground(true);
         if (!frame_of_a_shown_form()) {
@@ -489,10 +495,10 @@ private:
 // Enter or Return while it has the focus. QPushButton takes Enter only as a default or
 // auto-default button, which also lets a dialog's Enter reach a button without focus;
 // both are off, and Enter is handled here instead, once a key press.
-class ButtonWidget final : public QPushButton, public OwnAppearance, public BackendWidget {
+class ButtonWidget final : public QPushButton, public BackendWidget {
 public:
-    ButtonWidget(QWidget* parent, NativeWindowEvents& events)
-        : QPushButton(parent), events_(&events)
+    ButtonWidget(QWidget* parent, const BackendWidget& parent_backend, NativeWindowEvents& events)
+        : QPushButton(parent), BackendWidget(&parent_backend), events_(&events)
     {
         setAutoDefault(false);
         setDefault(false);
@@ -538,9 +544,10 @@ private:
 
 // Static text: shown as it is, on one line, from the top-left corner, over the parent's
 // background; never the target of focus or mouse input (clicks go to what is behind it).
-class LabelWidget final : public QLabel, public OwnAppearance, public BackendWidget {
+class LabelWidget final : public QLabel, public BackendWidget {
 public:
-    explicit LabelWidget(QWidget* parent) : QLabel(parent)
+    LabelWidget(QWidget* parent, const BackendWidget& parent_backend)
+        : QLabel(parent), BackendWidget(&parent_backend)
     {
         setTextFormat(Qt::PlainText);
         setTextInteractionFlags(Qt::NoTextInteraction);
@@ -577,11 +584,8 @@ public:
         } else if (kind_ == Kind::Button) {
             static_cast<ButtonWidget*>(widget_.data())->detach();
         }
-        if (kind_ != Kind::TopLevel) {
-            const auto* parent = dynamic_cast<const BackendWidget*>(widget_->parentWidget());
-            if (parent && parent->takes_children_along) {
-                return;
-            }
+        if (backend_widget().parent_takes_children_along()) {
+            return;
         }
         widget_->hide();
         if (QCoreApplication::instance()) {
@@ -592,6 +596,20 @@ public:
     }
 
     QWidget* widget() const { return widget_.data(); }
+
+    // Only while the widget exists.
+    BackendWidget& backend_widget() const
+    {
+        switch (kind_) {
+            case Kind::TopLevel:
+                return *form();
+            case Kind::Button:
+                return *static_cast<ButtonWidget*>(widget_.data());
+            case Kind::Label:
+                break;
+        }
+        return *static_cast<LabelWidget*>(widget_.data());
+    }
 
     void destroying_with_children() override
     {
@@ -723,8 +741,8 @@ public:
         if (!widget_) {
             return;
         }
-        appearance().set_font(*widget_, font,
-                              kind_ == Kind::Button ? QPalette::ButtonText : QPalette::WindowText);
+        backend_widget().set_font(
+            *widget_, font, kind_ == Kind::Button ? QPalette::ButtonText : QPalette::WindowText);
     }
 
     // A label has no colour of its own: it is transparent over its parent.
@@ -733,9 +751,9 @@ public:
         if (!widget_ || kind_ == Kind::Label) {
             return;
         }
-        appearance().set_color(*widget_,
-                               kind_ == Kind::Button ? QPalette::Button : QPalette::Window,
-                               to_qcolor(color));
+        backend_widget().set_color(*widget_,
+                                   kind_ == Kind::Button ? QPalette::Button : QPalette::Window,
+                                   to_qcolor(color));
     }
 
     void set_modal_owner(NativeWindow* owner) override
@@ -823,32 +841,6 @@ private:
         return kind_ == Kind::TopLevel ? static_cast<FormWidget*>(widget_.data()) : nullptr;
     }
 
-    BackendWidget& backend_widget() const
-    {
-        switch (kind_) {
-            case Kind::TopLevel:
-                return *form();
-            case Kind::Button:
-                return *static_cast<ButtonWidget*>(widget_.data());
-            case Kind::Label:
-                break;
-        }
-        return *static_cast<LabelWidget*>(widget_.data());
-    }
-
-    OwnAppearance& appearance() const
-    {
-        switch (kind_) {
-            case Kind::TopLevel:
-                return *form();
-            case Kind::Button:
-                return *static_cast<ButtonWidget*>(widget_.data());
-            case Kind::Label:
-                break;
-        }
-        return *static_cast<LabelWidget*>(widget_.data());
-    }
-
     // QWidget::setTabOrder(a, b) moves b to just after a. Making this widget first means
     // moving every other widget of the window, in its present order, to after it.
     void move_to_front_of_tab_order()
@@ -906,17 +898,20 @@ std::unique_ptr<NativeWindow> NativeWindow::create(Kind kind, NativeWindow* pare
     if (kind == Kind::TopLevel) {
         return std::make_unique<QtNativeWindow>(kind, std::make_unique<qt::FormWidget>(events));
     }
-    QWidget* parent_widget = parent ? qt::widget_of(*parent) : nullptr;
+    const auto* parent_window = dynamic_cast<const QtNativeWindow*>(parent);
+    QWidget* parent_widget = parent_window ? parent_window->widget() : nullptr;
     if (!parent_widget) {
         throw Exception(AnsiString(kind == Kind::Button
                                        ? "native window: a button needs a parent window, got none"
                                        : "native window: a label needs a parent window, got none"));
     }
+    const qt::BackendWidget& parent_backend = parent_window->backend_widget();
     if (kind == Kind::Button) {
         return std::make_unique<QtNativeWindow>(
-            kind, std::make_unique<qt::ButtonWidget>(parent_widget, events));
+            kind, std::make_unique<qt::ButtonWidget>(parent_widget, parent_backend, events));
     }
-    return std::make_unique<QtNativeWindow>(kind, std::make_unique<qt::LabelWidget>(parent_widget));
+    return std::make_unique<QtNativeWindow>(
+        kind, std::make_unique<qt::LabelWidget>(parent_widget, parent_backend));
 }
 
 }  // namespace platform
