@@ -538,6 +538,67 @@ TEST_F(QtNativeWindowTest, DestroyingAWindowDeletesItsWidgetOnceWhateverTheOrder
     button.reset();  // nothing left to delete
 }
 
+// A child made before its form is shown shows along with the form unless it was hidden; one
+// made under a shown form waits to be shown.
+TEST_F(QtNativeWindowTest, ChildrenShowWithTheirFormAsLastSetAndLateOnesWhenShown)
+{
+    RecordingEvents events;
+    std::unique_ptr<NativeWindow> shown = add(Kind::Button, {10, 10, 75, 25}, events);
+    std::unique_ptr<NativeWindow> hidden = add(Kind::Label, {10, 40, 75, 25}, events);
+    hidden->set_visible(false);
+    std::unique_ptr<NativeWindow> shown_again = add(Kind::Button, {10, 70, 75, 25}, events);
+    shown_again->set_visible(false);
+    shown_again->set_visible(true);
+    EXPECT_FALSE(shown->is_visible());  // not before the form
+
+    show_form();
+    EXPECT_TRUE(shown->is_visible());
+    EXPECT_FALSE(hidden->is_visible());
+    EXPECT_TRUE(shown_again->is_visible());
+
+    std::unique_ptr<NativeWindow> late = NativeWindow::create(Kind::Button, form_.get(), events);
+    EXPECT_FALSE(late->is_visible());
+    late->set_visible(true);
+    EXPECT_TRUE(late->is_visible());
+    hidden->set_visible(true);
+    EXPECT_TRUE(hidden->is_visible());
+}
+
+// Told that its children go first and then itself, a window leaves their widgets to go with
+// its own: destroying a child's window then only cuts it off. Widgets outside it stay.
+TEST_F(QtNativeWindowTest, WindowDestroyedWithItsChildrenTakesTheirWidgetsAlong)
+{
+    RecordingEvents events;
+    std::unique_ptr<NativeWindow> container = add(Kind::Button, {10, 10, 200, 100}, events);
+    std::unique_ptr<NativeWindow> inner =
+        NativeWindow::create(Kind::Label, container.get(), events);
+    std::unique_ptr<NativeWindow> sibling = add(Kind::Button, {10, 120, 75, 25}, events);
+    const QPointer<QWidget> container_widget = qt::widget_of(*container);
+    const QPointer<QWidget> inner_widget = qt::widget_of(*inner);
+    const QPointer<QWidget> sibling_widget = qt::widget_of(*sibling);
+    const long before = NativeWindow::live_count();
+
+    container->destroying_with_children();
+    inner.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(inner_widget.isNull());  // not before its parent's
+    container.reset();
+    EXPECT_EQ(NativeWindow::live_count(), before - 2);
+    EXPECT_TRUE(container_widget->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(container_widget.isNull());
+    EXPECT_TRUE(inner_widget.isNull());
+    EXPECT_FALSE(sibling_widget.isNull());  // the form did not go
+
+    form_->destroying_with_children();
+    sibling.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(sibling_widget.isNull());
+    form_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(sibling_widget.isNull());
+}
+
 TEST_F(QtNativeWindowTest, FormCanBeDestroyedFromItsOwnButtonsClick)
 {
     struct DestroyOnClick final : NativeWindowEvents {
