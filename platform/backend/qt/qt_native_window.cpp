@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QVarLengthArray>
 #include <QWindow>
 #include <algorithm>
@@ -409,6 +410,15 @@ private:
         const int width = std::max(1, outer_.width - fitted_.left() - fitted_.right());
         const int height = std::max(1, outer_.height - fitted_.top() - fitted_.bottom());
         setGeometry(outer_.left + fitted_.left(), outer_.top + fitted_.top(), width, height);
+        // Until the window is made, Qt finds the screen of the form, and of each control on
+        // it (twice a control: resolving its font needs the screen's resolution), by
+        // searching the screens for the form's centre each time; told where it is, it looks
+        // no further. The screen is the one the search would find. Once made, the window
+        // knows its screen itself, and a screen set then would make it again.
+        if (!windowHandle()) {
+            QScreen* screen = QGuiApplication::screenAt(geometry().center());
+            setScreen(screen ? screen : QGuiApplication::primaryScreen());
+        }
     }
 
     void check_frame()

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextLayout>
 #include <QWindow>
@@ -536,6 +537,29 @@ TEST_F(QtNativeWindowTest, DestroyingAWindowDeletesItsWidgetOnceWhateverTheOrder
     EXPECT_EQ(button->text_utf8(), "");
     EXPECT_FALSE(button->is_visible());
     button.reset();  // nothing left to delete
+}
+
+// The screen a form and its controls are on follows where the form was put last, before it
+// is first shown and after. (The GUI tests' platform has a second screen to the right of the
+// primary one.)
+TEST_F(QtNativeWindowTest, FormIsOnTheScreenItWasPutOn)
+{
+    RecordingEvents events;
+    form_->set_bounds({1400, 100, 300, 200});
+    std::unique_ptr<NativeWindow> button = add(Kind::Button, {10, 10, 75, 25}, events);
+    EXPECT_EQ(form_widget()->screen()->name(), QStringLiteral("second-screen"));
+    EXPECT_EQ(qt::widget_of(*button)->screen()->name(), QStringLiteral("second-screen"));
+    form_->set_bounds({100, 100, 300, 200});
+    EXPECT_EQ(qt::widget_of(*button)->screen(), QGuiApplication::primaryScreen());
+
+    form_->set_visible(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_widget()));
+    EXPECT_EQ(form_window()->screen(), QGuiApplication::primaryScreen());
+    form_->set_visible(false);
+    form_->set_bounds({1400, 100, 300, 200});
+    form_->set_visible(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_widget()));
+    EXPECT_EQ(form_window()->screen()->name(), QStringLiteral("second-screen"));
 }
 
 // A child made before its form is shown shows along with the form unless it was hidden; one
