@@ -68,16 +68,16 @@ public:
                                                 NativeWindowEvents& events);
 
     virtual ~NativeWindow() { --live_count_; }
-
-    // Says that the windows under this one are about to be destroyed, and then this one: a
-    // backend whose windows take their children with them may leave the children's to go
-    // with this window instead of destroying each on its own.
-    virtual void destroying_with_children() = 0;
     NativeWindow(const NativeWindow&) = delete;
     NativeWindow& operator=(const NativeWindow&) = delete;
 
     // How many native windows exist now, of every kind: what a leak check counts.
     static long live_count() { return live_count_; }
+
+    // Says that the windows under this one are about to be destroyed, and then this one: a
+    // backend whose windows take their children with them may leave the children's to go
+    // with this window instead of destroying each on its own.
+    virtual void destroying_with_children() = 0;
 
     // TopLevel: outer rectangle on the screen, frame included. Child: rectangle in the
     // parent's client area.

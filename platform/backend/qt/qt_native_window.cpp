@@ -212,10 +212,10 @@ private:
     QVarLengthArray<std::pair<QPalette::ColorRole, QColor>, 2> colors_;
 };
 
-// Every widget of this backend. A widget whose window is being destroyed together with the
-// windows under it says so here: Qt deletes the children's widgets along with it, so their
-// windows need only let go of them, which spares hiding and deleting each on its own (and Qt
-// taking each out of its parent's list of children, a search through them).
+// Every widget of this backend: its appearance, and whether its window is being destroyed
+// together with the windows under it. Qt then deletes the children's widgets along with it,
+// so their windows need only let go of them, which spares hiding and deleting each on its
+// own (and Qt taking each out of its parent's list of children, a search through them).
 class BackendWidget : public OwnAppearance {
 public:
     explicit BackendWidget(const BackendWidget* parent) : OwnAppearance(parent), parent_(parent) {}
@@ -714,8 +714,8 @@ public:
             form->show_fitted();
             return;
         }
-        // A child not hidden is shown or shows along with its parent; shown explicitly while
-        // the parent is not, it would only be shown early what showing the parent shows.
+        // A child not hidden is shown, or shows along with its parent: showing it before the
+        // parent would only do early what showing the parent does.
         if (!visible || widget_->isHidden()) {
             widget_->setVisible(visible);
         }
@@ -879,8 +879,9 @@ private:
 
 }  // namespace
 
-// Qt asks for every widget whose interface is not cached yet, a button each time its caption
-// is first set: the name comes first, as a form's class is a plain QWidget's.
+// Qt asks the factories about every object whose interface is not cached yet (a button when
+// its caption is first set), by its class name first; a form's is a plain QWidget's, so the
+// name rules out the others before any cast.
 QAccessibleInterface* form_accessible(const QString& class_name, QObject* object)
 {
     if (class_name != QLatin1StringView("QWidget")) {
