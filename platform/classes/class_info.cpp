@@ -8,9 +8,15 @@ namespace platform {
 
 bool same_identifier(std::string_view a, std::string_view b)
 {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    if (a == b) {
+        return true;  // as mostly: written as declared, which a plain comparison sees soonest
+    }
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return lower(x) == lower(y); });
+    return std::equal(a.begin(), a.end(), b.begin(),
+                      [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 std::size_t identifier_hash(std::string_view name)
@@ -83,7 +89,8 @@ const Entry* find_named(const ClassInfo* c, std::string_view name,
 {
     for (; c; c = c->parent()) {
         for (const Entry& entry : entries(*c)) {
-            if (same_identifier(entry.name, name)) {
+            // Most names differ in length, which is cheaper to see than a call.
+            if (entry.name.size() == name.size() && same_identifier(entry.name, name)) {
                 return &entry;
             }
         }

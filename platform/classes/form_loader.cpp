@@ -1,7 +1,8 @@
 #include "platform/classes/form_loader.h"
 
 #include <algorithm>
-#include <map>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/classes/form_error.h"
 #include "platform/classes/form_limits.h"
@@ -83,16 +84,6 @@ const char* expected_name(PropertyKind kind)
     return "a value";
 }
 
-std::string folded(std::string name)
-{
-    for (char& c : name) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return name;
-}
-
 bool is_integer(ValueType type)
 {
     return type == ValueType::Int8 || type == ValueType::Int16 || type == ValueType::Int32 ||
@@ -155,7 +146,7 @@ private:
             name = tree.name + "_" + std::to_string(n);
         }
         root_.SetName(name);
-        names_[folded(tree.name)] = tree.position;
+        names_[tree.name] = &tree.position;
     }
 
     // `depth` is the node's: the root is at 1.
@@ -209,11 +200,11 @@ private:
             throw FormError(Kind::InvalidComponentName, at(node.position),
                             "'" + node.name + "' is not a valid component name", node.name);
         }
-        auto [first, inserted] = names_.emplace(folded(node.name), node.position);
+        auto [first, inserted] = names_.emplace(node.name, &node.position);
         if (!inserted) {
             throw FormError(Kind::DuplicateComponentName, at(node.position),
                             "duplicate component name '" + node.name + "' (first at " +
-                                position_of(first->second) + ")",
+                                position_of(*first->second) + ")",
                             node.name);
         }
     }
@@ -413,9 +404,9 @@ private:
             }
             const ClassInfo& wanted = field->field_class();
             if (!component->InheritsFrom(wanted)) {
-                auto first = names_.find(folded(component->GetName()));
+                auto first = names_.find(component->GetName());
                 throw FormError(Kind::FieldWrongClass,
-                                at(first != names_.end() ? first->second : tree.position),
+                                at(first != names_.end() ? *first->second : tree.position),
                                 "published field '" + field->name + "' of " + root_.ClassName() +
                                     " is a " + wanted.name() + ", but component '" +
                                     component->GetName() + "' is a " + component->ClassName(),
@@ -443,8 +434,18 @@ private:
     SourceName source_;  // the tree's
     std::vector<TComponent*> created_;
     std::vector<const FieldInfo*> bound_;
-    // Names compare ignoring case, so they are kept folded to lower case.
-    std::map<std::string, Position> names_;
+    struct NameHash {
+        std::size_t operator()(std::string_view name) const { return identifier_hash(name); }
+    };
+    struct SameName {
+        bool operator()(std::string_view a, std::string_view b) const
+        {
+            return same_identifier(a, b);
+        }
+    };
+    // Where each name was given first, names compared ignoring case; both are the tree's,
+    // which outlives the load.
+    std::unordered_map<std::string_view, const Position*, NameHash, SameName> names_;
 };
 
 }  // namespace

@@ -151,6 +151,14 @@ TComponent* TControl::GetParentComponent() const
     return parent_;
 }
 
+void TControl::Loaded()
+{
+    TComponent::Loaded();
+    if (parent_ && parent_->native() && !native_) {
+        create_native(parent_->native());
+    }
+}
+
 void TControl::Click()
 {
     on_click_(this);

@@ -68,9 +68,15 @@ public:
 
     void SetParentComponent(TComponent* parent) override;
     TComponent* GetParentComponent() const override;
+    // Makes the native window held back while the control loaded.
+    void Loaded() override;
 
     // The native window, or null while the control is not on screen. For tests and backends.
     NativeWindow* native() const { return native_.get(); }
+
+    // This control if it is a TWinControl, else null; the tab order asks it of every child,
+    // for which a cast checked at run time would cost more.
+    virtual TWinControl* as_windowed() { return nullptr; }
 
 protected:
     // What kind of native window this control shows as.

@@ -61,7 +61,9 @@ public:
     };
 
     // `parent` is null for TopLevel and required for the others; children are placed in the
-    // parent's client area. The returned window is hidden; `events` must outlive it.
+    // parent's client area. The returned window is not shown. A child made while its parent
+    // is not shown may show along with the parent, so the caller says with set_visible what
+    // the child is to do before the parent shows. `events` must outlive the window.
     static std::unique_ptr<NativeWindow> create(Kind kind, NativeWindow* parent,
                                                 NativeWindowEvents& events);
 
@@ -71,6 +73,11 @@ public:
 
     // How many native windows exist now, of every kind: what a leak check counts.
     static long live_count() { return live_count_; }
+
+    // Says that the windows under this one are about to be destroyed, and then this one: a
+    // backend whose windows take their children with them may leave the children's to go
+    // with this window instead of destroying each on its own.
+    virtual void destroying_with_children() = 0;
 
     // TopLevel: outer rectangle on the screen, frame included. Child: rectangle in the
     // parent's client area.

@@ -19,6 +19,9 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 TWinControl::~TWinControl()
 {
     release_weak_refs();
+    if (native()) {
+        native()->destroying_with_children();
+    }
     while (!controls_.empty()) {
         controls_.back()->SetParent(nullptr);
     }
@@ -38,7 +41,7 @@ std::vector<TWinControl*> TWinControl::windowed_children() const
 {
     std::vector<TWinControl*> result;
     for (TControl* control : controls_) {
-        if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
+        if (TWinControl* windowed = control->as_windowed()) {
             result.push_back(windowed);
         }
     }
@@ -74,7 +77,7 @@ void TWinControl::SetTabOrder(int order)
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(position), this);
     std::size_t next = 0;
     for (TControl*& control : parent->controls_) {
-        if (dynamic_cast<TWinControl*>(control)) {
+        if (control->as_windowed()) {
             control = siblings[next++];
         }
     }
@@ -136,7 +139,9 @@ void TWinControl::insert_control(TControl* control)
     if (control->parent_color_) {
         control->SetParentColor(true);
     }
-    if (native()) {
+    // A loading control gets its native window in Loaded(), made once with every property
+    // the description gave instead of changed property by property.
+    if (native() && !control->is_loading()) {
         control->create_native(native());
         // Loaded() makes the chain once, so that loading many children stays linear.
         if (!is_loading()) {
@@ -182,7 +187,7 @@ void TWinControl::apply_loaded_tab_orders()
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::size_t next = 0;
     for (TControl*& control : controls_) {
-        if (dynamic_cast<TWinControl*>(control)) {
+        if (control->as_windowed()) {
             control = keyed[next++].second;
         }
     }
@@ -202,6 +207,9 @@ void TWinControl::push_state()
 
 void TWinControl::destroy_native()
 {
+    if (native()) {
+        native()->destroying_with_children();
+    }
     for (TControl* control : controls_) {
         control->destroy_native();
     }

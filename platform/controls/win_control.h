@@ -18,6 +18,8 @@ public:
     static const ClassInfo& static_class();
     const ClassInfo& ClassType() const override { return static_class(); }
 
+    TWinControl* as_windowed() override { return this; }
+
     int ControlCount() const { return static_cast<int>(controls_.size()); }
     TControl* Controls(int index) const;
 

@@ -1,5 +1,6 @@
 #include "platform/rtl/ansi_string.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
@@ -19,13 +20,23 @@ AnsiString::AnsiString(std::string bytes, CodePage code_page)
 {
 }
 
+bool AnsiString::is_ascii_utf8() const
+{
+    return code_page_ == CP_Utf8 && std::all_of(bytes_.begin(), bytes_.end(), [](char c) {
+               return static_cast<unsigned char>(c) < 0x80;
+           });
+}
+
 std::string AnsiString::to_utf8() const
 {
-    return decode_to_utf8(bytes_, code_page_);
+    return is_ascii_utf8() ? bytes_ : decode_to_utf8(bytes_, code_page_);
 }
 
 std::u16string AnsiString::to_utf16() const
 {
+    if (is_ascii_utf8()) {
+        return std::u16string(bytes_.begin(), bytes_.end());
+    }
     return decode_to_utf16(bytes_, code_page_);
 }
 

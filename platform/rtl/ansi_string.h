@@ -38,6 +38,8 @@ public:
 
     std::string to_utf8() const;
     std::u16string to_utf16() const;
+    // UTF-8 and all ASCII: its bytes are its characters, one each, and need no decoding.
+    bool is_ascii_utf8() const;
 
     // Concatenation keeps the left side's code page; the right side is converted to it
     // when the two differ.

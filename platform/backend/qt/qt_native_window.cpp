@@ -12,9 +12,10 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QVarLengthArray>
 #include <QWindow>
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,9 @@ namespace {
 
 QString to_qstring(const AnsiString& text)
 {
+    if (text.is_ascii_utf8()) {
+        return QString::fromLatin1(text.bytes().data(), static_cast<qsizetype>(text.Length()));
+    }
     const std::u16string utf16 = text.to_utf16();
     return QString::fromUtf16(utf16.data(), static_cast<qsizetype>(utf16.size()));
 }
@@ -94,30 +98,41 @@ xcb_connection_t* x11_connection()
 // keeps it on the shared palette and its cached pictures, as a widget nobody coloured is.
 // The font is kept the same way: a widget whose font is its parent's inherits it instead of
 // setting it again, which spares Qt resolving the font for the widget's screen once a
-// control. Whatever a widget asked for is applied again to its children whenever its own
-// font or palette changes, so that a child's own choice outlasts a change of its parent's.
+// control; a widget asked for the font its parent was asked for shares the parent's, which
+// needs no comparing. Whatever a widget asked for is applied again to its children whenever
+// its own font or palette changes, so that a child's own choice outlasts a change of its
+// parent's.
 class OwnAppearance {
 public:
+    // `parent` is the parent widget's, null for a form. Qt deletes a child widget along with
+    // its parent, so the parent's outlives this.
+    explicit OwnAppearance(const OwnAppearance* parent) : parent_(parent) {}
     virtual ~OwnAppearance() = default;
 
-    void set_font(QWidget& self, const QFont& font, QPalette::ColorRole role, const QColor& color)
+    // The font's colour is the text's, in `text_role`.
+    void set_font(QWidget& self, const NativeFont& font, QPalette::ColorRole text_role)
     {
-        font_ = font;
-        colors_[role] = color;
-        apply(self);
+        if (parent_ && parent_->asked_font_ && same_face(*parent_->asked_font_, font)) {
+            font_ = parent_->font_;
+        } else {
+            font_ = to_qfont(font);
+        }
+        asked_font_ = font;
+        set_role(text_role, to_qcolor(font.color));
+        apply(self, true);
     }
 
     void set_color(QWidget& self, QPalette::ColorRole role, const QColor& color)
     {
-        colors_[role] = color;
-        apply(self);
+        set_role(role, color);
+        apply(self, false);
     }
 
 protected:
-    void apply(QWidget& self) const
+    void apply(QWidget& self, bool font_too) const
     {
         const QWidget* parent = self.isWindow() ? nullptr : self.parentWidget();
-        const bool font_changed = apply_font(self, parent);
+        const bool font_changed = font_too && apply_font(self, parent);
         const bool palette_changed = apply_colors(self, parent);
         if (!font_changed && !palette_changed) {
             return;
@@ -125,19 +140,45 @@ protected:
         // What the children inherit may have changed under what they were asked for.
         for (QWidget* child : self.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (const auto* look = dynamic_cast<const OwnAppearance*>(child)) {
-                look->apply(*child);
+                look->apply(*child, true);
             }
         }
     }
 
 private:
+    static bool same_face(const NativeFont& a, const NativeFont& b)
+    {
+        return a.face == b.face && a.pixel_height == b.pixel_height && a.bold == b.bold &&
+               a.italic == b.italic && a.underline == b.underline && a.strike_out == b.strike_out;
+    }
+
+    void set_role(QPalette::ColorRole role, const QColor& color)
+    {
+        for (auto& [asked_role, asked_color] : colors_) {
+            if (asked_role == role) {
+                asked_color = color;
+                return;
+            }
+        }
+        colors_.append({role, color});
+    }
+
+    // A font still shared with the parent's is what the parent shows, whatever it inherits.
+    bool inherits_font(const QWidget& self, const QWidget* parent) const
+    {
+        if (parent_ && parent_->font_ && font_->isCopyOf(*parent_->font_)) {
+            return true;
+        }
+        const QFont inherited = parent ? parent->font() : QApplication::font(&self);
+        return font_->resolve(inherited) == inherited;
+    }
+
     bool apply_font(QWidget& self, const QWidget* parent) const
     {
         if (!font_) {
             return false;
         }
-        const QFont inherited = parent ? parent->font() : QApplication::font(&self);
-        if (font_->resolve(inherited) != inherited) {
+        if (!inherits_font(self, parent)) {
             self.setFont(*font_);
             return true;
         }
@@ -164,8 +205,26 @@ private:
         return true;
     }
 
+    const OwnAppearance* parent_;
     std::optional<QFont> font_;
-    std::map<QPalette::ColorRole, QColor> colors_;
+    std::optional<NativeFont> asked_font_;
+    // At most a text's and a background's.
+    QVarLengthArray<std::pair<QPalette::ColorRole, QColor>, 2> colors_;
+};
+
+// Every widget of this backend: its appearance, and whether its window is being destroyed
+// together with the windows under it. Qt then deletes the children's widgets along with it,
+// so their windows need only let go of them, which spares hiding and deleting each on its
+// own (and Qt taking each out of its parent's list of children, a search through them).
+class BackendWidget : public OwnAppearance {
+public:
+    explicit BackendWidget(const BackendWidget* parent) : OwnAppearance(parent), parent_(parent) {}
+
+    bool parent_takes_children_along() const { return parent_ && parent_->takes_children_along; }
+    bool takes_children_along = false;
+
+private:
+    const BackendWidget* parent_;
 };
 
 // The form. Its bounds are the outer rectangle, frame included, but Qt places a top-level
@@ -176,9 +235,10 @@ private:
 // widget learns the frame it will get (from a form already framed, or by asking the window
 // manager), so that the client area is right from the start and the window is configured
 // and painted once; without an answer the frame counts as nothing until it arrives.
-class FormWidget final : public QWidget, public OwnAppearance {
+class FormWidget final : public QWidget, public BackendWidget {
 public:
-    explicit FormWidget(NativeWindowEvents& events) : QWidget(nullptr, Qt::Window), events_(&events)
+    explicit FormWidget(NativeWindowEvents& events)
+        : QWidget(nullptr, Qt::Window), BackendWidget(nullptr), events_(&events)
     {
         setAutoFillBackground(true);
         if (!frame_of_a_shown_form()) {
@@ -350,6 +410,15 @@ private:
         const int width = std::max(1, outer_.width - fitted_.left() - fitted_.right());
         const int height = std::max(1, outer_.height - fitted_.top() - fitted_.bottom());
         setGeometry(outer_.left + fitted_.left(), outer_.top + fitted_.top(), width, height);
+        // Until the window is made, Qt finds the screen of the form, and of each control on
+        // it (twice a control: resolving its font needs the screen's resolution), by
+        // searching the screens for the form's centre each time; told where it is, it looks
+        // no further. The screen is the one the search would find. Once made, the window
+        // knows its screen itself, and a screen set then would make it again.
+        if (!windowHandle()) {
+            QScreen* screen = QGuiApplication::screenAt(geometry().center());
+            setScreen(screen ? screen : QGuiApplication::primaryScreen());
+        }
     }
 
     void check_frame()
@@ -436,10 +505,10 @@ private:
 // Enter or Return while it has the focus. QPushButton takes Enter only as a default or
 // auto-default button, which also lets a dialog's Enter reach a button without focus;
 // both are off, and Enter is handled here instead, once a key press.
-class ButtonWidget final : public QPushButton, public OwnAppearance {
+class ButtonWidget final : public QPushButton, public BackendWidget {
 public:
-    ButtonWidget(QWidget* parent, NativeWindowEvents& events)
-        : QPushButton(parent), events_(&events)
+    ButtonWidget(QWidget* parent, const BackendWidget& parent_backend, NativeWindowEvents& events)
+        : QPushButton(parent), BackendWidget(&parent_backend), events_(&events)
     {
         setAutoDefault(false);
         setDefault(false);
@@ -485,9 +554,10 @@ private:
 
 // Static text: shown as it is, on one line, from the top-left corner, over the parent's
 // background; never the target of focus or mouse input (clicks go to what is behind it).
-class LabelWidget final : public QLabel, public OwnAppearance {
+class LabelWidget final : public QLabel, public BackendWidget {
 public:
-    explicit LabelWidget(QWidget* parent) : QLabel(parent)
+    LabelWidget(QWidget* parent, const BackendWidget& parent_backend)
+        : QLabel(parent), BackendWidget(&parent_backend)
     {
         setTextFormat(Qt::PlainText);
         setTextInteractionFlags(Qt::NoTextInteraction);
@@ -507,17 +577,13 @@ public:
     QtNativeWindow(Kind kind, std::unique_ptr<QWidget> widget)
         : kind_(kind), widget_(widget.release())
     {
-        if (kind_ != Kind::TopLevel) {
-            // A child of a widget not yet shown would otherwise appear along with it.
-            widget_->hide();
-        }
     }
 
     // The widget is hidden and cut off from the control at once but deleted later: this may
     // run inside one of its own event handlers (a button whose click closes the form), and
     // Qt must not find the widget gone when that handler returns. The application flushes
     // pending deletions before it goes. If the parent widget went first, Qt deleted this one
-    // with it and the QPointer is null.
+    // with it and the QPointer is null; if the parent is going now, Qt deletes this one with it.
     ~QtNativeWindow() override
     {
         if (!widget_) {
@@ -528,6 +594,9 @@ public:
         } else if (kind_ == Kind::Button) {
             static_cast<ButtonWidget*>(widget_.data())->detach();
         }
+        if (backend_widget().parent_takes_children_along()) {
+            return;
+        }
         widget_->hide();
         if (QCoreApplication::instance()) {
             widget_->deleteLater();
@@ -537,6 +606,27 @@ public:
     }
 
     QWidget* widget() const { return widget_.data(); }
+
+    // Only while the widget exists.
+    BackendWidget& backend_widget() const
+    {
+        switch (kind_) {
+            case Kind::TopLevel:
+                return *form();
+            case Kind::Button:
+                return *static_cast<ButtonWidget*>(widget_.data());
+            case Kind::Label:
+                break;
+        }
+        return *static_cast<LabelWidget*>(widget_.data());
+    }
+
+    void destroying_with_children() override
+    {
+        if (widget_) {
+            backend_widget().takes_children_along = true;
+        }
+    }
 
     void set_bounds(const NativeRect& bounds) override
     {
@@ -622,7 +712,11 @@ public:
         }
         if (FormWidget* form = this->form(); form && visible) {
             form->show_fitted();
-        } else {
+            return;
+        }
+        // A child not hidden is shown, or shows along with its parent: showing it before the
+        // parent would only do early what showing the parent does.
+        if (!visible || widget_->isHidden()) {
             widget_->setVisible(visible);
         }
     }
@@ -657,9 +751,8 @@ public:
         if (!widget_) {
             return;
         }
-        appearance().set_font(*widget_, to_qfont(font),
-                              kind_ == Kind::Button ? QPalette::ButtonText : QPalette::WindowText,
-                              to_qcolor(font.color));
+        backend_widget().set_font(
+            *widget_, font, kind_ == Kind::Button ? QPalette::ButtonText : QPalette::WindowText);
     }
 
     // A label has no colour of its own: it is transparent over its parent.
@@ -668,9 +761,9 @@ public:
         if (!widget_ || kind_ == Kind::Label) {
             return;
         }
-        appearance().set_color(*widget_,
-                               kind_ == Kind::Button ? QPalette::Button : QPalette::Window,
-                               to_qcolor(color));
+        backend_widget().set_color(*widget_,
+                                   kind_ == Kind::Button ? QPalette::Button : QPalette::Window,
+                                   to_qcolor(color));
     }
 
     void set_modal_owner(NativeWindow* owner) override
@@ -758,19 +851,6 @@ private:
         return kind_ == Kind::TopLevel ? static_cast<FormWidget*>(widget_.data()) : nullptr;
     }
 
-    OwnAppearance& appearance() const
-    {
-        switch (kind_) {
-            case Kind::TopLevel:
-                return *form();
-            case Kind::Button:
-                return *static_cast<ButtonWidget*>(widget_.data());
-            case Kind::Label:
-                break;
-        }
-        return *static_cast<LabelWidget*>(widget_.data());
-    }
-
     // QWidget::setTabOrder(a, b) moves b to just after a. Making this widget first means
     // moving every other widget of the window, in its present order, to after it.
     void move_to_front_of_tab_order()
@@ -799,8 +879,14 @@ private:
 
 }  // namespace
 
-QAccessibleInterface* form_accessible(const QString& /*class_name*/, QObject* object)
+// Qt asks the factories about every object whose interface is not cached yet (a button when
+// its caption is first set), by its class name first; a form's is a plain QWidget's, so the
+// name rules out the others before any cast.
+QAccessibleInterface* form_accessible(const QString& class_name, QObject* object)
 {
+    if (class_name != QLatin1StringView("QWidget")) {
+        return nullptr;
+    }
     auto* form = dynamic_cast<FormWidget*>(object);
     return form ? new FormAccessible(form) : nullptr;
 }
@@ -823,17 +909,20 @@ std::unique_ptr<NativeWindow> NativeWindow::create(Kind kind, NativeWindow* pare
     if (kind == Kind::TopLevel) {
         return std::make_unique<QtNativeWindow>(kind, std::make_unique<qt::FormWidget>(events));
     }
-    QWidget* parent_widget = parent ? qt::widget_of(*parent) : nullptr;
+    const auto* parent_window = dynamic_cast<const QtNativeWindow*>(parent);
+    QWidget* parent_widget = parent_window ? parent_window->widget() : nullptr;
     if (!parent_widget) {
         throw Exception(AnsiString(kind == Kind::Button
                                        ? "native window: a button needs a parent window, got none"
                                        : "native window: a label needs a parent window, got none"));
     }
+    const qt::BackendWidget& parent_backend = parent_window->backend_widget();
     if (kind == Kind::Button) {
         return std::make_unique<QtNativeWindow>(
-            kind, std::make_unique<qt::ButtonWidget>(parent_widget, events));
+            kind, std::make_unique<qt::ButtonWidget>(parent_widget, parent_backend, events));
     }
-    return std::make_unique<QtNativeWindow>(kind, std::make_unique<qt::LabelWidget>(parent_widget));
+    return std::make_unique<QtNativeWindow>(
+        kind, std::make_unique<qt::LabelWidget>(parent_widget, parent_backend));
 }
 
 }  // namespace platform

@@ -88,6 +88,10 @@ public:
 
     HWND window() const { return window_; }
 
+    // Each child's window is unhooked and destroyed by its own object, before its parent's
+    // takes any child still there along.
+    void destroying_with_children() override {}
+
     // The object behind one of this backend's windows; null for any other window.
     static Win32NativeWindow* of(HWND window)
     {

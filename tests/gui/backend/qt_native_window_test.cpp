@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextLayout>
 #include <QWindow>
@@ -536,6 +537,90 @@ TEST_F(QtNativeWindowTest, DestroyingAWindowDeletesItsWidgetOnceWhateverTheOrder
     EXPECT_EQ(button->text_utf8(), "");
     EXPECT_FALSE(button->is_visible());
     button.reset();  // nothing left to delete
+}
+
+// The screen a form and its controls are on follows where the form was put last, before it
+// is first shown and after. (The GUI tests' platform has a second screen to the right of the
+// primary one.)
+TEST_F(QtNativeWindowTest, FormIsOnTheScreenItWasPutOn)
+{
+    RecordingEvents events;
+    form_->set_bounds({1400, 100, 300, 200});
+    std::unique_ptr<NativeWindow> button = add(Kind::Button, {10, 10, 75, 25}, events);
+    EXPECT_EQ(form_widget()->screen()->name(), QStringLiteral("second-screen"));
+    EXPECT_EQ(qt::widget_of(*button)->screen()->name(), QStringLiteral("second-screen"));
+    form_->set_bounds({100, 100, 300, 200});
+    EXPECT_EQ(qt::widget_of(*button)->screen(), QGuiApplication::primaryScreen());
+
+    form_->set_visible(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_widget()));
+    EXPECT_EQ(form_window()->screen(), QGuiApplication::primaryScreen());
+    form_->set_visible(false);
+    form_->set_bounds({1400, 100, 300, 200});
+    form_->set_visible(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_widget()));
+    EXPECT_EQ(form_window()->screen()->name(), QStringLiteral("second-screen"));
+}
+
+// A child made before its form is shown shows along with the form unless it was hidden; one
+// made under a shown form waits to be shown.
+TEST_F(QtNativeWindowTest, ChildrenShowWithTheirFormAsLastSetAndLateOnesWhenShown)
+{
+    RecordingEvents events;
+    std::unique_ptr<NativeWindow> shown = add(Kind::Button, {10, 10, 75, 25}, events);
+    std::unique_ptr<NativeWindow> hidden = add(Kind::Label, {10, 40, 75, 25}, events);
+    hidden->set_visible(false);
+    std::unique_ptr<NativeWindow> shown_again = add(Kind::Button, {10, 70, 75, 25}, events);
+    shown_again->set_visible(false);
+    shown_again->set_visible(true);
+    EXPECT_FALSE(shown->is_visible());  // not before the form
+
+    show_form();
+    EXPECT_TRUE(shown->is_visible());
+    EXPECT_FALSE(hidden->is_visible());
+    EXPECT_TRUE(shown_again->is_visible());
+
+    std::unique_ptr<NativeWindow> late = NativeWindow::create(Kind::Button, form_.get(), events);
+    EXPECT_FALSE(late->is_visible());
+    late->set_visible(true);
+    EXPECT_TRUE(late->is_visible());
+    hidden->set_visible(true);
+    EXPECT_TRUE(hidden->is_visible());
+}
+
+// Told that its children go first and then itself, a window leaves their widgets to go with
+// its own: destroying a child's window then only cuts it off. Widgets outside it stay.
+TEST_F(QtNativeWindowTest, WindowDestroyedWithItsChildrenTakesTheirWidgetsAlong)
+{
+    RecordingEvents events;
+    std::unique_ptr<NativeWindow> container = add(Kind::Button, {10, 10, 200, 100}, events);
+    std::unique_ptr<NativeWindow> inner =
+        NativeWindow::create(Kind::Label, container.get(), events);
+    std::unique_ptr<NativeWindow> sibling = add(Kind::Button, {10, 120, 75, 25}, events);
+    const QPointer<QWidget> container_widget = qt::widget_of(*container);
+    const QPointer<QWidget> inner_widget = qt::widget_of(*inner);
+    const QPointer<QWidget> sibling_widget = qt::widget_of(*sibling);
+    const long before = NativeWindow::live_count();
+
+    container->destroying_with_children();
+    inner.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(inner_widget.isNull());  // not before its parent's
+    container.reset();
+    EXPECT_EQ(NativeWindow::live_count(), before - 2);
+    EXPECT_TRUE(container_widget->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(container_widget.isNull());
+    EXPECT_TRUE(inner_widget.isNull());
+    EXPECT_FALSE(sibling_widget.isNull());  // the form did not go
+
+    form_->destroying_with_children();
+    sibling.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(sibling_widget.isNull());
+    form_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(sibling_widget.isNull());
 }
 
 TEST_F(QtNativeWindowTest, FormCanBeDestroyedFromItsOwnButtonsClick)

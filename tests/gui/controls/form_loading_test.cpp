@@ -114,6 +114,43 @@ TEST_F(FormLoading, TabOrdersFromADescriptionApplyOnceItHasLoaded)
     EXPECT_FALSE(form->is_loading() || a->is_loading());
 }
 
+// A loaded control's native window is made once the description is in, with everything it
+// gave: place, caption, enabled and visible state; the form shows the visible ones with it.
+// One added to the form once shown appears at once.
+TEST_F(FormLoading, LoadedControlsAppearWithTheirFormAsTheirDescriptionSays)
+{
+    auto* form = new TProbeForm(Application);
+    load_component(*form,
+                   read_form_text("object Probe: TProbeForm\n"
+                                  "  object Shown: TButton\n    Left = 8\n    Top = 9\n"
+                                  "    Width = 75\n    Height = 25\n    Caption = 'Shown'\n  end\n"
+                                  "  object Hidden: TButton\n    Visible = False\n  end\n"
+                                  "  object Off: TButton\n    Enabled = False\n  end\n"
+                                  "  object Note: TLabel\n    Caption = 'a note'\n  end\n"
+                                  "end\n",
+                                  "probe.form"),
+                   standard_classes());
+    auto* shown = static_cast<TControl*>(form->FindComponent("Shown"));
+    auto* hidden = static_cast<TControl*>(form->FindComponent("Hidden"));
+    auto* off = static_cast<TControl*>(form->FindComponent("Off"));
+    auto* note = static_cast<TControl*>(form->FindComponent("Note"));
+    EXPECT_EQ(shown->native()->bounds(), (NativeRect{8, 9, 75, 25}));
+    EXPECT_EQ(shown->native()->text_utf8(), "Shown");
+    EXPECT_EQ(note->native()->text_utf8(), "a note");
+    EXPECT_EQ(note->GetWidth(), note->native()->text_extent().width);
+
+    form->Show();
+    EXPECT_TRUE(shown->native()->is_visible());
+    EXPECT_FALSE(hidden->native()->is_visible());
+    EXPECT_TRUE(note->native()->is_visible());
+    EXPECT_FALSE(widget(off)->isEnabled());
+    EXPECT_TRUE(widget(shown)->isEnabled());
+
+    auto* late = new TButton(form);
+    late->SetParent(form);
+    EXPECT_TRUE(late->native()->is_visible());
+}
+
 TEST_F(FormLoading, ALabelShowsEachNewCaptionAndTakesNoFocus)
 {
     auto* form = new TProbeForm(Application);

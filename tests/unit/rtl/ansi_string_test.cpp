@@ -55,6 +55,33 @@ TEST(AnsiString, ConvertsEachSupportedCodePage)
     }
 }
 
+// Only UTF-8 that is all ASCII is taken as it is; whatever else converts the long way.
+TEST(AnsiString, OnlyAsciiUtf8SkipsDecoding)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        CodePage code_page;
+        bool ascii_utf8;
+        std::u16string utf16;
+    };
+    const Case cases[] = {
+        {"empty", "", CP_Utf8, true, u""},
+        {"ascii", "Button12 ~", CP_Utf8, true, u"Button12 ~"},
+        {"ascii with a nul", std::string("a\0b", 3), CP_Utf8, true, std::u16string(u"a\0b", 3)},
+        {"one byte past ascii", "Caf\xC3\xA9", CP_Utf8, false, u"Caf\u00E9"},
+        {"invalid after ascii", "abc\xFF", CP_Utf8, false, u"abc\uFFFD"},
+        {"ascii in 1252", "Button1", CP_Latin1252, false, u"Button1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AnsiString text(c.bytes, c.code_page);
+        EXPECT_EQ(text.is_ascii_utf8(), c.ascii_utf8);
+        EXPECT_EQ(text.to_utf16(), c.utf16);
+        EXPECT_EQ(text.to_utf8(), utf16_to_utf8(c.utf16));
+    }
+}
+
 TEST(AnsiString, InvalidBytesBecomeReplacementCharactersWithoutThrowing)
 {
     struct Case {
