@@ -152,9 +152,11 @@ public:
         return {0, 0, rect.right, rect.bottom};
     }
 
+    // The same text again costs the system a message and the window manager a title update
+    // for nothing; a window starts with none.
     void set_text(const AnsiString& text) override
     {
-        if (!window_) {
+        if (!window_ || (text == text_ && text.code_page() == text_.code_page())) {
             return;
         }
         text_ = text;
@@ -170,21 +172,15 @@ public:
     // font, as a control that takes its font from the form would show it.
     NativeRect text_extent() const override
     {
-        if (!window_) {
+        HDC dc = window_ ? measuring_dc() : nullptr;
+        if (!dc) {
             return {};
         }
         FontHandle form_font;
         HFONT font = font_handle_.get();
         if (kind_ == Kind::TopLevel && has_font_) {
-            form_font.reset(create_font(font_, choose_face(font_, text_)));
+            form_font.reset(create_font(font_, choose_face(dc, font_, text_)));
             font = form_font.get();
-        }
-        // A memory DC of the screen measures as the window's own DC would, without asking the
-        // window system for the window's visible region.
-        const MemoryDc memory_dc(CreateCompatibleDC(nullptr));
-        HDC dc = memory_dc.get();
-        if (!dc) {
-            return {};
         }
         SIZE size{};
         {
@@ -253,7 +249,9 @@ public:
         has_font_ = true;
         if (window_ && kind_ != Kind::TopLevel) {
             apply_font();
-            InvalidateRect(window_, nullptr, TRUE);  // the colour may be all that changed
+            if (IsWindowVisible(window_)) {
+                InvalidateRect(window_, nullptr, TRUE);  // the colour may be all that changed
+            }
         }
     }
 
@@ -261,7 +259,7 @@ public:
     // and a push button keeps the system's face colour.
     void set_color(NativeColor color) override
     {
-        if (kind_ != Kind::TopLevel || !window_) {
+        if (kind_ != Kind::TopLevel || !window_ || (color == color_ && brush_)) {
             return;
         }
         BrushHandle brush(CreateSolidBrush(color));
@@ -291,13 +289,21 @@ public:
             return;
         }
         switch (kind_) {
-            case Kind::TopLevel:
-                SetForegroundWindow(window_);
-                SetActiveWindow(window_);
-                if (!IsChild(window_, GetFocus())) {
+            case Kind::TopLevel: {
+                // Each call costs the window system requests even when it changes nothing,
+                // and a form that has just appeared is the foreground and active one already.
+                if (GetForegroundWindow() != window_) {
+                    SetForegroundWindow(window_);
+                }
+                if (GetActiveWindow() != window_) {
+                    SetActiveWindow(window_);
+                }
+                HWND focus = GetFocus();
+                if (focus != window_ && !IsChild(window_, focus)) {
                     SetFocus(window_);
                 }
                 break;
+            }
             case Kind::Button:
                 SetFocus(window_);
                 break;
@@ -346,7 +352,10 @@ public:
             return;
         }
         const LONG_PTR style = GetWindowLongPtrW(window_, GWL_STYLE);
-        SetWindowLongPtrW(window_, GWL_STYLE, tab_stop ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+        const LONG_PTR wanted = tab_stop ? style | WS_TABSTOP : style & ~WS_TABSTOP;
+        if (wanted != style) {
+            SetWindowLongPtrW(window_, GWL_STYLE, wanted);
+        }
     }
 
     // What the form does with a message; nothing when the system's default handling is to
@@ -410,7 +419,7 @@ private:
             text_.code_page() == chosen_for_.code_page()) {
             return;
         }
-        const std::wstring face = choose_face(font_, text_);
+        const std::wstring face = choose_face(measuring_dc(), font_, text_);
         chosen_for_ = text_;
         if (font_handle_ && face == face_ && font_ == applied_font_) {
             return;
@@ -425,6 +434,22 @@ private:
         font_handle_ = std::move(font);  // the control has let go of the old one
         face_ = face;
         applied_font_ = font_;
+    }
+
+    // Where text is measured and faces probed: a memory DC of the screen measures as the
+    // window's own DC would, without asking the window system for its visible region. Each
+    // DC costs the window system a graphics context, so a form makes one, on first need, for
+    // itself and its controls.
+    HDC measuring_dc() const
+    {
+        if (kind_ != Kind::TopLevel) {
+            const Win32NativeWindow* parent = of(GetParent(window_));
+            return parent ? parent->measuring_dc() : nullptr;
+        }
+        if (!measuring_dc_) {
+            measuring_dc_.reset(CreateCompatibleDC(nullptr));
+        }
+        return measuring_dc_.get();
     }
 
     // One of this form's children, or null.
@@ -450,6 +475,7 @@ private:
     FontHandle font_handle_;
     NativeColor color_ = GetSysColor(COLOR_BTNFACE);
     BrushHandle brush_;                      // a form's background
+    mutable MemoryDc measuring_dc_;          // a form's, see measuring_dc
     HWND focus_when_deactivated_ = nullptr;  // a form's child that had the focus
     int next_child_id_ = 100;
 };
