@@ -55,10 +55,11 @@ std::wstring characters_to_cover(const AnsiString& text)
 }
 
 // What the font mapper makes of one face: whether it is installed under that name, and
-// whether it has a glyph for each character.
+// whether it has a glyph for each character. Each probe selects its font into the DC for
+// the probe only.
 class FaceProbe {
 public:
-    explicit FaceProbe(const NativeFont& font) : font_(font), dc_(CreateCompatibleDC(nullptr)) {}
+    FaceProbe(HDC dc, const NativeFont& font) : font_(font), dc_(dc) {}
 
     // The face the mapper picks for the request; empty asks for its sans-serif, in
     // `charset` when one is given.
@@ -71,9 +72,9 @@ public:
         if (!probe) {
             return {};
         }
-        ScopedSelection selected(dc_.get(), probe.get());
+        ScopedSelection selected(dc_, probe.get());
         wchar_t name[LF_FACESIZE] = {};
-        const int length = GetTextFaceW(dc_.get(), LF_FACESIZE, name);
+        const int length = GetTextFaceW(dc_, LF_FACESIZE, name);
         return std::wstring(name, static_cast<std::size_t>(std::max(0, length - 1)));
     }
 
@@ -91,9 +92,9 @@ public:
         if (!probe || !dc_) {
             return true;  // nothing to go by
         }
-        ScopedSelection selected(dc_.get(), probe.get());
+        ScopedSelection selected(dc_, probe.get());
         TEXTMETRICW metrics{};
-        if (!GetTextMetricsW(dc_.get(), &metrics)) {
+        if (!GetTextMetricsW(dc_, &metrics)) {
             return true;
         }
         const int height = static_cast<int>(metrics.tmHeight - metrics.tmInternalLeading);
@@ -109,10 +110,10 @@ public:
         if (!probe) {
             return false;
         }
-        ScopedSelection selected(dc_.get(), probe.get());
+        ScopedSelection selected(dc_, probe.get());
         std::vector<WORD> glyphs(characters.size());
         const DWORD found =
-            GetGlyphIndicesW(dc_.get(), characters.c_str(), static_cast<int>(characters.size()),
+            GetGlyphIndicesW(dc_, characters.c_str(), static_cast<int>(characters.size()),
                              glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
         if (found == GDI_ERROR) {
             return covered_by_ranges(characters);
@@ -138,13 +139,13 @@ private:
     // For a face GetGlyphIndicesW cannot answer for: the Unicode ranges it declares.
     bool covered_by_ranges(const std::wstring& characters) const
     {
-        const DWORD size = GetFontUnicodeRanges(dc_.get(), nullptr);
+        const DWORD size = GetFontUnicodeRanges(dc_, nullptr);
         if (size == 0) {
             return true;  // nothing to go by: take the face at its word
         }
         std::vector<std::byte> storage(size);
         auto* ranges = reinterpret_cast<GLYPHSET*>(storage.data());
-        if (GetFontUnicodeRanges(dc_.get(), ranges) == 0) {
+        if (GetFontUnicodeRanges(dc_, ranges) == 0) {
             return true;
         }
         return std::ranges::all_of(characters, [&](wchar_t c) {
@@ -166,13 +167,13 @@ private:
         }
         LOGFONTW query{};
         query.lfCharSet = charset;
-        EnumFontFamiliesExW(dc_.get(), &query, collect_face, reinterpret_cast<LPARAM>(&faces), 0);
+        EnumFontFamiliesExW(dc_, &query, collect_face, reinterpret_cast<LPARAM>(&faces), 0);
         std::ranges::sort(faces, face_less);
         return faces;
     }
 
     const NativeFont& font_;
-    MemoryDc dc_;
+    HDC dc_;
 };
 
 std::wstring dialog_face()
@@ -199,9 +200,9 @@ BYTE charset_of(CodePage code_page)
 
 }  // namespace
 
-std::wstring choose_face(const NativeFont& font, const AnsiString& text)
+std::wstring choose_face(HDC dc, const NativeFont& font, const AnsiString& text)
 {
-    const FaceProbe probe(font);
+    const FaceProbe probe(dc, font);
     const std::wstring characters = characters_to_cover(text);
     const std::wstring wanted = to_wide(AnsiString(font.face, CP_Utf8));
     const bool wanted_exists = probe.exists(wanted);

@@ -20,8 +20,9 @@ namespace platform::win32 {
 //     every other installed face (those that declare that character set first, the rest
 //     after, each group in alphabetical order);
 //   - if none has them all, the wanted face if it exists, else the mapper's sans-serif.
-// Only the face is chosen; size and style stay as the font asks.
-std::wstring choose_face(const NativeFont& font, const AnsiString& text);
+// Only the face is chosen; size and style stay as the font asks. The probing is done on
+// `dc`, a memory DC, which is left as it was; without one the wanted face is taken.
+std::wstring choose_face(HDC dc, const NativeFont& font, const AnsiString& text);
 
 // A font of `face` with the size and style of `font`, asked for in `charset`.
 HFONT create_font(const NativeFont& font, const std::wstring& face, BYTE charset = DEFAULT_CHARSET);

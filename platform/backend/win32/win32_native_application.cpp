@@ -79,15 +79,9 @@ public:
         return static_cast<std::uint32_t>(GetSysColor(index)) & 0xFFFFFF;
     }
 
-    int screen_pixels_per_inch() const override
-    {
-        HDC screen = GetDC(nullptr);
-        const int pixels = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
-        if (screen) {
-            ReleaseDC(nullptr, screen);
-        }
-        return pixels > 0 ? pixels : 96;
-    }
+    // The system's resolution stays what it was when the process started (a change takes a
+    // new sign-in), so it is asked for once; every form being loaded needs it.
+    int screen_pixels_per_inch() const override { return pixels_per_inch_; }
 
     NativeRect work_area(const NativeRect& window) const override
     {
@@ -104,6 +98,16 @@ public:
     }
 
 private:
+    static int query_pixels_per_inch()
+    {
+        HDC screen = GetDC(nullptr);
+        const int pixels = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
+        if (screen) {
+            ReleaseDC(nullptr, screen);
+        }
+        return pixels > 0 ? pixels : 96;
+    }
+
     static win32::IconHandle load_icon(const std::wstring& name, int size)
     {
         HANDLE icon = LoadImageW(GetModuleHandleW(nullptr), name.c_str(), IMAGE_ICON, size, size,
@@ -121,6 +125,7 @@ private:
     win32::IconHandle big_icon_;
     win32::IconHandle small_icon_;
     win32::FormClass form_class_;
+    int pixels_per_inch_ = query_pixels_per_inch();
 };
 
 }  // namespace

@@ -24,6 +24,8 @@ namespace {
 LRESULT CALLBACK control_procedure(HWND window, UINT message, WPARAM wparam,
                                    LPARAM lparam) noexcept;
 
+constexpr DWORD form_style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+
 [[noreturn]] void fail_to_create(const char* what)
 {
     throw Exception(AnsiString(std::string("native window: cannot create ") + what + " (error " +
@@ -34,24 +36,24 @@ LRESULT CALLBACK control_procedure(HWND window, UINT message, WPARAM wparam,
 // (the font asked for, the text in its code page, the colours as brushes) lives here. The
 // window points back here through GWLP_USERDATA; a child's procedure is replaced by
 // control_procedure, which handles what the system class does not and passes the rest on.
+//
+// A form's window is made on first need (its first control, its appearing, its owner, the
+// focus, disabling), with the place, size and title the form has been given by then; until
+// then its questions are answered from those. A form being loaded gets them before its
+// controls, and a form window made in place costs the window system no move later (under
+// Wine each move of a form is a round trip to the X server and the window manager, and one
+// as it appears delays it).
 class Win32NativeWindow final : public NativeWindow {
 public:
     Win32NativeWindow(Kind kind, Win32NativeWindow* parent, NativeWindowEvents& events)
         : kind_(kind), events_(events)
     {
-        const HINSTANCE instance = GetModuleHandleW(nullptr);
         if (kind_ == Kind::TopLevel) {
             brush_.reset(CreateSolidBrush(color_));
-            // WM_NCCREATE stores the back pointer, so messages sent during creation find it.
-            HWND created = CreateWindowExW(
-                0, FormClass::name(), L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
-                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, this);
-            if (!created) {
-                fail_to_create("a form window");
-            }
-            window_ = created;
             return;
         }
+        made_ = true;
+        const HINSTANCE instance = GetModuleHandleW(nullptr);
         const bool button = kind_ == Kind::Button;
         const DWORD style =
             WS_CHILD | (button ? WS_TABSTOP | BS_PUSHBUTTON : SS_LEFT | SS_NOPREFIX);
@@ -59,7 +61,7 @@ public:
         // IDOK and IDCANCEL and stay unused.
         const auto id = static_cast<INT_PTR>(parent->next_child_id_++);
         window_ = CreateWindowExW(0, button ? L"BUTTON" : L"STATIC", L"", style, 0, 0, 0, 0,
-                                  parent->window_, reinterpret_cast<HMENU>(id), instance, nullptr);
+                                  parent->window(), reinterpret_cast<HMENU>(id), instance, nullptr);
         if (!window_) {
             fail_to_create(button ? "a button" : "a label");
         }
@@ -86,7 +88,15 @@ public:
     Win32NativeWindow(const Win32NativeWindow&) = delete;
     Win32NativeWindow& operator=(const Win32NativeWindow&) = delete;
 
-    HWND window() const { return window_; }
+    // The system's window; a form's is made now if it has not been. Null once the system has
+    // destroyed it.
+    HWND window()
+    {
+        if (!made_) {
+            make_form_window();
+        }
+        return window_;
+    }
 
     // Each child's window is unhooked and destroyed by its own object, before its parent's
     // takes any child still there along.
@@ -118,10 +128,10 @@ public:
     // the screen only keeps where it is to go, and goes there as it appears.
     void set_bounds(const NativeRect& bounds) override
     {
-        if (!window_) {
+        if (gone()) {
             return;
         }
-        if (!IsWindowVisible(window_)) {
+        if (!window_ || !IsWindowVisible(window_)) {
             pending_bounds_ = bounds;
         } else {
             pending_bounds_.reset();
@@ -156,39 +166,44 @@ public:
         return {0, 0, rect.right, rect.bottom};
     }
 
+    // The same text again costs the system a message and the window manager a title update
+    // for nothing; a window starts with none.
     void set_text(const AnsiString& text) override
     {
-        if (!window_) {
+        if (gone() || (text == text_ && text.code_page() == text_.code_page())) {
             return;
         }
         text_ = text;
+        if (!window_) {
+            return;  // the title of a form window still to be made
+        }
         SetWindowTextW(window_, to_wide(text_).c_str());
         if (kind_ != Kind::TopLevel && has_font_) {
             apply_font();  // the new text may need glyphs the face has not
         }
     }
 
-    std::string text_utf8() const override { return window_ ? to_utf8(window_text(window_)) : ""; }
+    std::string text_utf8() const override
+    {
+        if (!made_) {
+            return to_utf8(to_wide(text_));
+        }
+        return window_ ? to_utf8(window_text(window_)) : "";
+    }
 
     // Measured in the font the control draws with; a form's title is measured in the form's
     // font, as a control that takes its font from the form would show it.
     NativeRect text_extent() const override
     {
-        if (!window_) {
+        HDC dc = gone() ? nullptr : measuring_dc();
+        if (!dc) {
             return {};
         }
         FontHandle form_font;
         HFONT font = font_handle_.get();
         if (kind_ == Kind::TopLevel && has_font_) {
-            form_font.reset(create_font(font_, choose_face(font_, text_)));
+            form_font.reset(create_font(font_, choose_face(dc, font_, text_)));
             font = form_font.get();
-        }
-        // A memory DC of the screen measures as the window's own DC would, without asking the
-        // window system for the window's visible region.
-        const MemoryDc memory_dc(CreateCompatibleDC(nullptr));
-        HDC dc = memory_dc.get();
-        if (!dc) {
-            return {};
         }
         SIZE size{};
         {
@@ -196,7 +211,7 @@ public:
             if (font) {
                 selected.emplace(dc, font);
             }
-            const std::wstring text = window_text(window_);
+            const std::wstring text = window_ ? window_text(window_) : to_wide(text_);
             TEXTMETRICW metrics{};
             if (text.empty()) {
                 size.cy = GetTextMetricsW(dc, &metrics) ? metrics.tmHeight : 0;
@@ -210,7 +225,7 @@ public:
 
     void set_visible(bool visible) override
     {
-        if (!window_) {
+        if (visible ? !window() : !window_) {
             return;
         }
         if (kind_ == Kind::TopLevel) {
@@ -246,8 +261,9 @@ public:
     // their own enabled state alone.
     void set_enabled(bool enabled) override
     {
-        if (window_) {
-            EnableWindow(window_, enabled);
+        // A form window is made enabled.
+        if (HWND window = enabled ? window_ : this->window()) {
+            EnableWindow(window, enabled);
         }
     }
 
@@ -257,7 +273,9 @@ public:
         has_font_ = true;
         if (window_ && kind_ != Kind::TopLevel) {
             apply_font();
-            InvalidateRect(window_, nullptr, TRUE);  // the colour may be all that changed
+            if (IsWindowVisible(window_)) {
+                InvalidateRect(window_, nullptr, TRUE);  // the colour may be all that changed
+            }
         }
     }
 
@@ -265,7 +283,7 @@ public:
     // and a push button keeps the system's face colour.
     void set_color(NativeColor color) override
     {
-        if (kind_ != Kind::TopLevel || !window_) {
+        if (kind_ != Kind::TopLevel || gone() || (color == color_ && brush_)) {
             return;
         }
         BrushHandle brush(CreateSolidBrush(color));
@@ -274,14 +292,16 @@ public:
         }
         color_ = color;
         brush_ = std::move(brush);
-        RedrawWindow(window_, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
+        if (window_) {
+            RedrawWindow(window_, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
+        }
     }
 
     // An owned window stays above its owner, and Wine tells the window manager it is a
     // dialog of it (WM_TRANSIENT_FOR). GWLP_HWNDPARENT of a top-level window is its owner.
     void set_modal_owner(NativeWindow* owner) override
     {
-        if (!window_ || kind_ != Kind::TopLevel) {
+        if (kind_ != Kind::TopLevel || !window()) {
             return;
         }
         const auto* other = dynamic_cast<const Win32NativeWindow*>(owner);
@@ -291,17 +311,25 @@ public:
 
     void set_focus() override
     {
-        if (!window_) {
+        if (!window()) {
             return;
         }
         switch (kind_) {
-            case Kind::TopLevel:
-                SetForegroundWindow(window_);
-                SetActiveWindow(window_);
-                if (!IsChild(window_, GetFocus())) {
+            case Kind::TopLevel: {
+                // Each call costs the window system requests even when it changes nothing,
+                // and a form that has just appeared is the foreground and active one already.
+                if (GetForegroundWindow() != window_) {
+                    SetForegroundWindow(window_);
+                }
+                if (GetActiveWindow() != window_) {
+                    SetActiveWindow(window_);
+                }
+                HWND focus = GetFocus();
+                if (focus != window_ && !IsChild(window_, focus)) {
                     SetFocus(window_);
                 }
                 break;
+            }
             case Kind::Button:
                 SetFocus(window_);
                 break;
@@ -350,7 +378,10 @@ public:
             return;
         }
         const LONG_PTR style = GetWindowLongPtrW(window_, GWL_STYLE);
-        SetWindowLongPtrW(window_, GWL_STYLE, tab_stop ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+        const LONG_PTR wanted = tab_stop ? style | WS_TABSTOP : style & ~WS_TABSTOP;
+        if (wanted != style) {
+            SetWindowLongPtrW(window_, GWL_STYLE, wanted);
+        }
     }
 
     // What the form does with a message; nothing when the system's default handling is to
@@ -359,6 +390,30 @@ public:
     LRESULT control_message(UINT message, WPARAM wparam, LPARAM lparam) noexcept;
 
 private:
+    // Made and destroyed since: nothing is left to show or ask.
+    bool gone() const { return made_ && !window_; }
+
+    void make_form_window()
+    {
+        made_ = true;
+        int left = CW_USEDEFAULT;
+        int top = CW_USEDEFAULT;
+        int width = CW_USEDEFAULT;
+        int height = CW_USEDEFAULT;
+        if (pending_bounds_) {
+            const NativeRect bounds = *std::exchange(pending_bounds_, std::nullopt);
+            left = bounds.left;
+            top = bounds.top;
+            width = std::max(0, bounds.width);
+            height = std::max(0, bounds.height);
+        }
+        // WM_NCCREATE stores the back pointer, so messages sent during creation find it.
+        if (!CreateWindowExW(0, FormClass::name(), to_wide(text_).c_str(), form_style, left, top,
+                             width, height, nullptr, nullptr, GetModuleHandleW(nullptr), this)) {
+            fail_to_create("a form window");
+        }
+    }
+
     void move_to_pending_bounds()
     {
         if (pending_bounds_) {
@@ -398,8 +453,12 @@ private:
     NativeRect client_rect_for(const NativeRect& outer) const
     {
         RECT frame{};
-        AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)), FALSE,
-                           static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)));
+        if (window_) {
+            AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)),
+                               FALSE, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)));
+        } else {
+            AdjustWindowRectEx(&frame, form_style, FALSE, 0);
+        }
         const int frame_width = static_cast<int>(frame.right - frame.left);
         const int frame_height = static_cast<int>(frame.bottom - frame.top);
         return {0, 0, std::max(0, outer.width - frame_width),
@@ -414,7 +473,7 @@ private:
             text_.code_page() == chosen_for_.code_page()) {
             return;
         }
-        const std::wstring face = choose_face(font_, text_);
+        const std::wstring face = choose_face(measuring_dc(), font_, text_);
         chosen_for_ = text_;
         if (font_handle_ && face == face_ && font_ == applied_font_) {
             return;
@@ -431,6 +490,22 @@ private:
         applied_font_ = font_;
     }
 
+    // Where text is measured and faces probed: a memory DC of the screen measures as the
+    // window's own DC would, without asking the window system for its visible region. Each
+    // DC costs the window system a graphics context, so a form makes one, on first need, for
+    // itself and its controls.
+    HDC measuring_dc() const
+    {
+        if (kind_ != Kind::TopLevel) {
+            const Win32NativeWindow* parent = of(GetParent(window_));
+            return parent ? parent->measuring_dc() : nullptr;
+        }
+        if (!measuring_dc_) {
+            measuring_dc_.reset(CreateCompatibleDC(nullptr));
+        }
+        return measuring_dc_.get();
+    }
+
     // One of this form's children, or null.
     Win32NativeWindow* child(LPARAM handle, Kind kind) const
     {
@@ -442,6 +517,7 @@ private:
     Kind kind_;
     NativeWindowEvents& events_;
     HWND window_ = nullptr;
+    bool made_ = false;                         // a form's window is made on first need
     std::optional<NativeRect> pending_bounds_;  // where a window not on the screen is to go
     bool show_with_form_ = false;               // a control to be shown when its form is
     WNDPROC system_procedure_ = nullptr;        // a child's class procedure, which it was made with
@@ -454,6 +530,7 @@ private:
     FontHandle font_handle_;
     NativeColor color_ = GetSysColor(COLOR_BTNFACE);
     BrushHandle brush_;                      // a form's background
+    mutable MemoryDc measuring_dc_;          // a form's, see measuring_dc
     HWND focus_when_deactivated_ = nullptr;  // a form's child that had the focus
     int next_child_id_ = 100;
 };
