@@ -2,7 +2,8 @@
 # Peak memory of formconv against the size of its input, both ways, at 1, 10 and 100 MB:
 #   string   one property holding one long string (text: a quoted run; stream: a LongString)
 #   binary   one property holding binary data
-#   many     many small components, each with a few properties
+#   many     many small components (up to 60,000, under the limit of a description), each
+#            with a few properties and, at the larger sizes, as many more as reach the size
 #   longpath the same, read from a path of over 200 characters (every location names it)
 # Prints, per case, the input's size, formconv's peak resident memory and their ratio.
 # Usage: bench/formconv_memory.sh FORMCONV [SIZES_MB...]   (default sizes: 1 10 100)
@@ -32,8 +33,10 @@ with open(path, "w") as out:
             out.write("    " + line + "\n")
         out.write("  }\n")
     else:
+        count = min(size // 80, 60000)
+        extra = "".join("    Tag{0} = {0}\n".format(j) for j in range(max(0, (size // count - 80) // 12)))
         block = ("  object W{0}: TWidget\n    Size = {0}\n    Caption = 'widget {0}'\n"
-                 "    Style = [stBold]\n  end\n")
+                 "    Style = [stBold]\n" + extra + "  end\n")
         written, i = 0, 0
         while written < size:
             text = block.format(i)
