@@ -174,7 +174,7 @@ BENCHMARK_CAPTURE(BM_ReadText, components_1000, many_components(1000));
 BENCHMARK_CAPTURE(BM_ReadStream, unit2, read_file(FORMS_DIR "/Unit2.form"));
 BENCHMARK_CAPTURE(BM_ReadStream, components_1000, many_components(1000));
 BENCHMARK_CAPTURE(BM_WriteStreamAndText, components_1000, many_components(1000));
-BENCHMARK(BM_LoadComponents)->Arg(10)->Arg(1000);
+BENCHMARK(BM_LoadComponents)->Arg(10)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_ReadLargeStream)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLargeText)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
