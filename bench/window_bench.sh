@@ -47,16 +47,6 @@ on_exit() {
 }
 trap on_exit EXIT
 
-wait_until() {  # SECONDS COMMAND...
-    local tries=$(($1 * 20))
-    shift
-    while ! "$@"; do
-        tries=$((tries - 1))
-        [[ $tries -gt 0 ]] || return 1
-        sleep 0.05
-    done
-}
-
 stripped() {  # STRIP PROGRAM: a stripped copy in the work folder
     local copy="$work/bin/$(basename "$2")"
     mkdir -p "$work/bin"
@@ -67,12 +57,8 @@ ours=$(stripped strip "$linux_build/app/big5_caption_demo")
 qt_widgets=$(stripped strip "$linux_build/bench/peers/peer_qt_widgets")
 qt_uiloader=$(stripped strip "$linux_build/bench/peers/peer_qt_uiloader")
 
-Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp -noreset 9>"$work/display" \
-    >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display_known() { [[ -s "$work/display" ]]; }
-wait_until 10 display_known || { echo "window_bench.sh: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
+source "$here/../scripts/private_display.sh"
+start_xvfb "$work/xvfb.log" || { echo "window_bench.sh: Xvfb did not start" >&2; exit 1; }
 
 # Nothing from the user's session may steer Qt, openbox or Wine.
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE QT_STYLE_OVERRIDE QT_SCALE_FACTOR \
@@ -94,10 +80,7 @@ echo
 linux_table
 echo
 
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-openbox_pid=$!
-wm_is_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_until 10 wm_is_up || { echo "window_bench.sh: openbox did not start" >&2; exit 1; }
+start_openbox "$work/openbox.log" || { echo "window_bench.sh: openbox did not start" >&2; exit 1; }
 
 echo "### Linux, Xvfb with openbox ($rounds rounds; median (min–max))"
 echo

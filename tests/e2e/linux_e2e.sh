@@ -122,17 +122,11 @@ holds_for() {  # SECONDS COMMAND...
 }
 
 
-# Xvfb picks a free display itself and writes its number here once it accepts connections.
-Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp -noreset 9>"$work/display" \
-    >"$artifacts/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display_known_or_xvfb_ended() { [[ -s "$work/display" ]] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
-if ! wait_until 10 display_known_or_xvfb_ended || [[ ! -s "$work/display" ]]; then
+source "$(dirname "$(realpath "$0")")/../../scripts/private_display.sh"
+if ! start_xvfb "$artifacts/xvfb.log"; then
     fail "Xvfb did not start (see xvfb.log)"
     exit 1
 fi
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
 note "Xvfb on $DISPLAY"
 
 # Nothing from the user's session may steer Qt or openbox. The language is fixed too: it picks
@@ -150,10 +144,7 @@ export LSAN_OPTIONS
 mkdir -p "$XDG_CONFIG_HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-openbox --sm-disable >"$artifacts/openbox.log" 2>&1 &
-openbox_pid=$!
-wm_is_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-if ! wait_until 10 wm_is_up; then
+if ! start_openbox "$artifacts/openbox.log"; then
     fail "openbox did not start (see openbox.log)"
     exit 1
 fi

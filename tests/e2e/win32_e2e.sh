@@ -84,35 +84,17 @@ trap cleanup EXIT
 
 # --- the display -------------------------------------------------------------------------
 
-# Xvfb picks a free display number itself and writes it to the descriptor given.
 mkdir -p "$artifacts"
-display_file="$artifacts/display"
-rm -f "$display_file"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$display_file" \
-  >"$artifacts/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s "$display_file" ]] && break
-  sleep 0.1
-done
-if [[ ! -s "$display_file" ]]; then
+source "$here/../../scripts/private_display.sh"
+if ! start_xvfb "$artifacts/xvfb.log"; then
   echo "FAIL: Xvfb did not start (see $artifacts/xvfb.log)"
   exit 1
 fi
-export DISPLAY=":$(tr -d '[:space:]' <"$display_file")"
 unset WAYLAND_DISPLAY
 
 # Without a window manager Wine waits about 2 s for each window it hides; with one it does not.
-# The packaged configuration, not the user's: it closes the active window on Alt+F4.
-openbox_config=()
-[[ -f /etc/xdg/openbox/rc.xml ]] && openbox_config=(--config-file /etc/xdg/openbox/rc.xml)
-openbox "${openbox_config[@]}" >"$artifacts/openbox.log" 2>&1 &
-openbox_pid=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
-if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+# The packaged configuration closes the active window on Alt+F4.
+if ! start_openbox "$artifacts/openbox.log"; then
   echo "FAIL: openbox did not start on $DISPLAY (see $artifacts/openbox.log)"
   exit 1
 fi

@@ -51,24 +51,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
-  >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s "$work/display" ]] && break
-  sleep 0.1
-done
-[[ -s "$work/display" ]] || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+source "$here/../../scripts/private_display.sh"
+start_xvfb "$work/xvfb.log" || { echo "FAIL: Xvfb did not start"; exit 1; }
 unset WAYLAND_DISPLAY
-openbox_config=()
-[[ -f /etc/xdg/openbox/rc.xml ]] && openbox_config=(--config-file /etc/xdg/openbox/rc.xml)
-openbox "${openbox_config[@]}" >"$work/openbox.log" 2>&1 &
-openbox_pid=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+start_openbox "$work/openbox.log"
 rm -rf "$prefix"
 if ! bash "$here/../../scripts/wine_prefix.sh" "$prefix" >"$work/prefix.log" 2>&1; then
   echo "FAIL: making the Wine prefix failed"
