@@ -95,6 +95,22 @@ wait_exit() {  # SECONDS
   done
 }
 
+# Passes if the program ends with exit code 0 within 20 s; otherwise fails, saying what it
+# still runs after (AFTER) and ending it.
+expect_exit_zero() {  # CASE PASS_TEXT AFTER
+  wait_exit 20
+  if [[ "$exit_code" == 0 ]]; then
+    pass "$1: $2"
+  elif [[ -z "$exit_code" ]]; then
+    fail "$1: the program still runs 20 s $3"
+    kill "$program_pid" 2>/dev/null
+    wait "$program_pid" 2>/dev/null
+    program_pid=""
+  else
+    fail "$1: exit code $exit_code"
+  fi
+}
+
 # run_case CASE EXPECTED_TEXT GOES_ON
 run_case() {
   local case=$1 expected=$2 goes_on=$3 form1 box text
@@ -137,17 +153,7 @@ run_case() {
       fail "$case: Form1 is gone after the message box"
     fi
   fi
-  wait_exit 20
-  if [[ "$exit_code" == 0 ]]; then
-    pass "$case: exit code 0"
-  elif [[ -z "$exit_code" ]]; then
-    fail "$case: the program still runs 20 s after the message box"
-    kill "$program_pid" 2>/dev/null
-    wait "$program_pid" 2>/dev/null
-    program_pid=""
-  else
-    fail "$case: exit code $exit_code"
-  fi
+  expect_exit_zero "$case" "exit code 0" "after the message box"
 }
 
 # run_destruction CASE: the program destroys a window itself, behind the layer's back.
@@ -192,17 +198,7 @@ run_destruction() {
       fi
       ;;
   esac
-  wait_exit 20
-  if [[ "$exit_code" == 0 ]]; then
-    pass "$case: the program ends with exit code 0"
-  elif [[ -z "$exit_code" ]]; then
-    fail "$case: the program still runs 20 s on"
-    kill "$program_pid" 2>/dev/null
-    wait "$program_pid" 2>/dev/null
-    program_pid=""
-  else
-    fail "$case: exit code $exit_code"
-  fi
+  expect_exit_zero "$case" "the program ends with exit code 0" "on"
 }
 
 wait_gone() {  # NAME SECONDS
