@@ -9,12 +9,12 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include "platform/classes/form_loader.h"
-#include "platform/classes/form_stream_reader.h"
-#include "platform/classes/form_stream_writer.h"
-#include "platform/classes/form_text_reader.h"
-#include "platform/classes/form_text_writer.h"
-#include "test_classes.h"
+#include "loading/component_loader.h"
+#include "description/stream_reader.h"
+#include "description/stream_writer.h"
+#include "description/text_reader.h"
+#include "description/text_writer.h"
+#include "support/test_classes.h"
 
 using namespace platform;
 

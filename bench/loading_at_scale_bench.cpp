@@ -16,10 +16,10 @@
 #include <benchmark/benchmark.h>
 
 #include "button_window.h"
-#include "platform/classes/form_loader.h"
-#include "platform/classes/form_stream_reader.h"
-#include "platform/classes/form_stream_writer.h"
-#include "platform/classes/form_text_reader.h"
+#include "loading/component_loader.h"
+#include "description/stream_reader.h"
+#include "description/stream_writer.h"
+#include "description/text_reader.h"
 #include "platform/controls/application.h"
 #include "platform/controls/form.h"
 #include "platform/controls/standard_classes.h"

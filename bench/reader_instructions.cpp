@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "button_window.h"
-#include "platform/classes/form_stream_reader.h"
-#include "platform/classes/form_stream_writer.h"
-#include "platform/classes/form_text_reader.h"
+#include "description/stream_reader.h"
+#include "description/stream_writer.h"
+#include "description/text_reader.h"
 
 using namespace platform;
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/classes/class_builder.h"
-#include "platform/classes/resource_not_found_error.h"
+#include "objects/class_builder.h"
+#include "resources/resource_not_found_error.h"
 #include "platform/controls/control_error.h"
 #include "platform/controls/form.h"
 

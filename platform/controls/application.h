@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/classes/component.h"
+#include "objects/component.h"
 #include "platform/controls/native_application.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 #include "platform/controls/button.h"
 
-#include "platform/classes/class_builder.h"
+#include "objects/class_builder.h"
 #include "platform/controls/form.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 #include "platform/controls/control.h"
 
-#include "platform/classes/class_builder.h"
+#include "objects/class_builder.h"
 #include "platform/controls/application.h"
 #include "platform/controls/win_control.h"
 

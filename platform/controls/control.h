@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/classes/component.h"
+#include "objects/component.h"
 #include "platform/controls/font.h"
 #include "platform/controls/graphics.h"
 #include "platform/controls/native_window.h"

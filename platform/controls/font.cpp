@@ -1,6 +1,6 @@
 #include "platform/controls/font.h"
 
-#include "platform/classes/class_builder.h"
+#include "objects/class_builder.h"
 
 namespace platform {
 

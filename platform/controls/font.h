@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/classes/object.h"
+#include "objects/object.h"
 #include "platform/controls/graphics.h"
 
 namespace platform {

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/classes/form_loader.h"
-#include "platform/classes/form_stream_reader.h"
-#include "platform/classes/resources.h"
+#include "loading/component_loader.h"
+#include "description/stream_reader.h"
+#include "resources/resources.h"
 #include "platform/controls/application.h"
 #include "platform/controls/control_error.h"
 #include "platform/controls/standard_classes.h"

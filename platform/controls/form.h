@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "platform/classes/bindings.h"
+#include "objects/bindings.h"
 #include "platform/controls/modal_result.h"
 #include "platform/controls/win_control.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/classes/class_info.h"
+#include "objects/class_info.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/classes/class_registry.h"
+#include "objects/class_registry.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/classes/class_builder.h"
+#include "objects/class_builder.h"
 #include "platform/controls/control_error.h"
 
 namespace platform {

@@ -8,9 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/classes/form_loader.h"
-#include "platform/classes/form_stream_reader.h"
-#include "test_classes.h"
+#include "loading/component_loader.h"
+#include "description/stream_reader.h"
+#include "support/test_classes.h"
 #include "tests/fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

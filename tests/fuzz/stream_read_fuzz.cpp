@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <variant>
 
-#include "platform/classes/form_stream_reader.h"
+#include "description/stream_reader.h"
 #include "tests/fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

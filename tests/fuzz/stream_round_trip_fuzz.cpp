@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/classes/form_stream_reader.h"
-#include "platform/classes/form_stream_writer.h"
-#include "platform/classes/form_text_reader.h"
-#include "platform/classes/form_text_writer.h"
+#include "description/stream_reader.h"
+#include "description/stream_writer.h"
+#include "description/text_reader.h"
+#include "description/text_writer.h"
 #include "tests/fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/classes/form_stream_reader.h"
-#include "platform/classes/form_text_reader.h"
+#include "description/stream_reader.h"
+#include "description/text_reader.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tools/formconv/form_conversion.h"
 

@@ -4,10 +4,10 @@
 #include <span>
 #include <vector>
 
-#include "platform/classes/form_stream_reader.h"
-#include "platform/classes/form_stream_writer.h"
-#include "platform/classes/form_text_reader.h"
-#include "platform/classes/form_text_writer.h"
+#include "description/stream_reader.h"
+#include "description/stream_writer.h"
+#include "description/text_reader.h"
+#include "description/text_writer.h"
 
 namespace formconv {
 

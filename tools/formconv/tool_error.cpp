@@ -1,6 +1,6 @@
 #include "tools/formconv/tool_error.h"
 
-#include "platform/classes/location.h"
+#include "description/location.h"
 
 namespace formconv {
 

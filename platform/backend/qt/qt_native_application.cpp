@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/backend/qt/qt_native_window.h"
-#include "platform/classes/icon_image.h"
+#include "resources/icon_image.h"
 #include "platform/controls/native_application.h"
 #include "platform/rtl/exception.h"
 

@@ -10,7 +10,7 @@
 #include "platform/backend/win32/win32_form_class.h"
 #include "platform/backend/win32/win32_handles.h"
 #include "platform/backend/win32/win32_text.h"
-#include "platform/classes/resources.h"
+#include "resources/resources.h"
 #include "platform/controls/native_application.h"
 #include "platform/rtl/exception.h"
 

@@ -17,8 +17,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/classes/icon_image.h"
-#include "platform/classes/resource_not_found_error.h"
+#include "resources/icon_image.h"
+#include "resources/resource_not_found_error.h"
 #include "platform/controls/native_application.h"
 #include "platform/rtl/exception.h"
 

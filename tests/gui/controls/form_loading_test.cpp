@@ -1,10 +1,10 @@
 // A window class's constructor loads its description; bad or missing ones throw from it and
 // leave nothing behind.
 #include "../forms/application_fixture.h"
-#include "platform/classes/form_error.h"
-#include "platform/classes/form_loader.h"
-#include "platform/classes/form_text_reader.h"
-#include "platform/classes/resource_not_found_error.h"
+#include "description/form_error.h"
+#include "loading/component_loader.h"
+#include "description/text_reader.h"
+#include "resources/resource_not_found_error.h"
 #include "platform/controls/standard_classes.h"
 #include "test_forms.h"
 

@@ -1,0 +1,171 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "description/location.h"
+
+namespace platform {
+
+// The kinds of value a form description holds. The numbers are the tag bytes of the
+// binary stream (see stream_format.md); the text form tells them apart by spelling.
+enum class ValueType : std::uint8_t {
+    EndOfList = 0,
+    List = 1,
+    Int8 = 2,
+    Int16 = 3,
+    Int32 = 4,
+    Extended = 5,
+    String = 6,  // 8-bit, up to 255 bytes
+    Ident = 7,
+    False = 8,
+    True = 9,
+    Binary = 10,
+    Set = 11,
+    LongString = 12,  // 8-bit, 32-bit length
+    Nil = 13,
+    Collection = 14,
+    Single = 15,
+    Currency = 16,
+    Date = 17,
+    WideString = 18,  // UTF-16
+    Int64 = 19,
+    Utf8String = 20,
+};
+
+struct Property;
+struct CollectionItem;
+
+// One value. Which members are meaningful depends on `type`:
+//   Int8..Int64           integer
+//   Currency              integer, counted in 1/10000
+//   Extended, Single, Date real
+//   String, LongString    bytes (8-bit, in the code page of whoever wrote the stream)
+//   Utf8String            bytes (UTF-8)
+//   WideString            wide()
+//   Ident                 bytes (the identifier)
+//   Binary                bytes (raw data)
+//   Set                   elements()
+//   List                  list()
+//   Collection            items()
+//   False, True, Nil      nothing
+// The four rarer parts are held out of line, made on first use, so that the common kinds of
+// value stay small: a description holds many values, most of them numbers and strings. Read
+// on a value that has not made them, each is empty.
+struct Value {
+    // Provided, not defaulted, so that a value made in a container is not zeroed whole first;
+    // the members' initializers say what each starts as.
+    Value() {}
+    Value(const Value& other);
+    Value(Value&&) noexcept = default;
+    Value& operator=(const Value& other);
+    Value& operator=(Value&&) noexcept;
+    // Destroys nested lists and collections one level at a time, so a value built in code
+    // to any depth does not exhaust the stack.
+    ~Value();
+
+    std::u16string& wide();
+    const std::u16string& wide() const;
+    std::vector<std::string>& elements();
+    const std::vector<std::string>& elements() const;
+    std::vector<Value>& list();
+    const std::vector<Value>& list() const;
+    std::vector<CollectionItem>& items();
+    const std::vector<CollectionItem>& items() const;
+
+    ValueType type = ValueType::Nil;
+    std::int64_t integer = 0;
+    long double real = 0;
+    std::string bytes;
+    Position position;
+
+    friend bool operator==(const Value&, const Value&);
+
+private:
+    struct Parts;
+    Parts& parts();
+    const Parts& parts() const;
+    // The destructor's work when the value has parts, which only they can nest.
+    void destroy_nested();
+
+    std::unique_ptr<Parts> parts_;
+};
+
+struct Value::Parts {
+    std::u16string wide;
+    std::vector<std::string> elements;
+    std::vector<Value> list;
+    std::vector<CollectionItem> items;
+};
+
+// Inline, as most values have no parts and so nothing to do here.
+inline Value::~Value()
+{
+    if (parts_) {
+        destroy_nested();
+    }
+}
+
+struct Property {
+    // Provided for the same reason as Value's.
+    Property() {}
+    Property(std::string name, Value value, Position position)
+        : name(std::move(name)), value(std::move(value)), position(position)
+    {
+    }
+
+    std::string name;  // may be dotted: "Font.Height"
+    Value value;
+    Position position;
+
+    friend bool operator==(const Property&, const Property&);
+};
+
+struct CollectionItem {
+    std::optional<Value> order;  // an integer value when the item carries its index
+    std::vector<Property> properties;
+    Position position;
+
+    friend bool operator==(const CollectionItem&, const CollectionItem&);
+};
+
+// One component of a description: the window itself at the root, its components below.
+struct Node {
+    // Provided for the same reason as Value's.
+    Node() {}
+    Node(const Node&) = default;
+    Node(Node&&) noexcept = default;
+    Node& operator=(const Node&) = default;
+    Node& operator=(Node&&) noexcept = default;
+    // Destroys the children one level at a time, so a tree built in code to any depth does
+    // not exhaust the stack.
+    ~Node();
+
+    std::string class_name;
+    std::string name;
+    bool inherited = false;                      // "inherited" instead of "object" in the text form
+    bool is_inline = false;                      // "inline" instead of "object"
+    std::optional<std::int64_t> child_position;  // "[n]" after the class name
+    std::vector<Property> properties;
+    std::vector<Node> children;
+    Position position;
+    // The name of the file or stream the tree was read from, which every position in it is
+    // in. The root's; a reader leaves it empty below the root.
+    SourceName source;
+
+    friend bool operator==(const Node&, const Node&);
+};
+
+// Equality compares content only; positions and the source are where the content came
+// from, not part of it. Integers compare by value and kind of integer, reals by value and
+// kind.
+
+// The type's name as messages spell it: "Int32", "WideString", "end of list"; "unknown"
+// for a number outside the enumeration.
+std::string value_type_name(ValueType type);
+
+}  // namespace platform

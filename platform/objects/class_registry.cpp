@@ -1,0 +1,32 @@
+#include "objects/class_registry.h"
+
+#include "objects/component.h"
+
+namespace platform {
+
+ClassRegistry::ClassRegistry(std::initializer_list<const ClassInfo*> classes)
+{
+    for (const ClassInfo* info : classes) {
+        add(*info);
+    }
+}
+
+void ClassRegistry::add(const ClassInfo& info)
+{
+    if (find(info.name())) {
+        throw ComponentError(AnsiString("class '" + info.name() + "' is registered twice"));
+    }
+    classes_.push_back(&info);
+}
+
+const ClassInfo* ClassRegistry::find(std::string_view name) const
+{
+    for (const ClassInfo* info : classes_) {
+        if (same_identifier(info->name(), name)) {
+            return info;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace platform
