@@ -12,16 +12,15 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from form_layout import label_area, rect  # noqa: E402
 from x11_session import Checks, X11Session, missing_tools, wait_until  # noqa: E402
 
 SCALE = 2
-# The descriptions' outer rectangles and controls (forms/Unit1.form, forms/Unit2.form), as
-# (left, top, width, height) at 96 pixels per inch.
-FORM1 = (280, 436, 336, 215)
-FORM2 = (478, 146, 466, 169)
-FORM1_BUTTON = (112, 40, 105, 41)
-FORM2_BUTTON = (336, 112, 65, 25)
-LABEL_AREA = (80, 16, 320, 32)  # around Label1, in Form2's client area
+# The descriptions' outer rectangles and controls, as (left, top, width, height) at 96 pixels
+# per inch.
+FORM1, FORM2 = rect("Form1"), rect("Form2")
+FORM1_BUTTON, FORM2_BUTTON = rect("Form1.Button1"), rect("Form2.Button1")
+LABEL_AREA = label_area()
 # Scaling rounds, and the window manager's frame is not scaled: a few pixels either way.
 SLACK = 3
 

@@ -16,10 +16,10 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from wine_session import make_prefix, refuse_prefix, remove_prefix, run_in, wine_env  # noqa: E402
+from form_layout import rect  # noqa: E402
 from x11_session import Checks, X11Session, missing_tools, wait_until  # noqa: E402
 
-FORM1_BUTTON = (112, 40, 105, 41)  # forms/Unit1.form, client coordinates
-FORM2_BUTTON = (336, 112, 65, 25)  # forms/Unit2.form
+FORM1_BUTTON, FORM2_BUTTON = rect("Form1.Button1"), rect("Form2.Button1")  # client coordinates
 INITIAL_CAPTION = "hi~~~~~~~~~~~~~~~~~~~~````"
 TEST_CAPTION = "標籤一測試"
 UNAVAILABLE = 0x1  # the system's accessible state bits

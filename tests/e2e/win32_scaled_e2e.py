@@ -16,13 +16,13 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from wine_session import make_prefix, refuse_prefix, remove_prefix, run_in, wine_env  # noqa: E402
+from form_layout import label_area, rect  # noqa: E402
 from x11_session import Checks, X11Session, missing_tools, wait_until  # noqa: E402
-# The descriptions' outer rectangles and controls at 96 pixels per inch (forms/*.form).
-FORM1 = (280, 436, 336, 215)
-FORM2 = (478, 146, 466, 169)
-FORM1_BUTTON = (112, 40, 105, 41)
-FORM2_BUTTON = (336, 112, 65, 25)
-LABEL_AREA = (80, 16, 320, 32)  # around Label1, in Form2's client area
+
+# The descriptions' outer rectangles and controls at 96 pixels per inch.
+FORM1, FORM2 = rect("Form1"), rect("Form2")
+FORM1_BUTTON, FORM2_BUTTON = rect("Form1.Button1"), rect("Form2.Button1")
+LABEL_AREA = label_area()
 
 
 def scale(value, dpi):
