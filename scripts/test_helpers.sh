@@ -37,6 +37,8 @@
 #   window_geometry ID     "LEFT TOP WIDTH HEIGHT" of the X window on the screen
 #   frame_extents ID       "LEFT RIGHT TOP BOTTOM" of the window manager's frame, or nothing
 #   press ID KEYS          KEYS typed into the window, made the active one first
+#   expect_program_icon WHAT ID   passes if window ID (WHAT) shows the program's icon,
+#                          app/big5_caption_demo.ico, as its 32 x 32 image
 #
 # The screen.
 #   grab_screen FILE       the whole screen into FILE
@@ -212,6 +214,17 @@ frame_extents() {  # ID
 press() {  # ID KEYS
     timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null || true
     timeout 5 xdotool key --clearmodifiers "$2"
+}
+
+expect_program_icon() {  # WHAT ID
+    local problem
+    if problem=$(xprop -id "$2" -notype 32c _NET_WM_ICON 2>&1 |
+        python3 "$project_root/tests/e2e/window_icon_matches.py" \
+            "$project_root/app/big5_caption_demo.ico"); then
+        pass "$1 shows the program's icon"
+    else
+        fail "$1's icon is not the program's: $problem"
+    fi
 }
 
 # --- the screen --------------------------------------------------------------------------

@@ -372,13 +372,7 @@ main_run() {
     fi
     pass "Form1 appears"
     expect_equal "Form1 title (_NET_WM_NAME / WM_NAME)" "$(title_of "$form1")" "Form1 / Form1"
-    local icon_problem
-    if icon_problem=$(xprop -id "$form1" -notype 32c _NET_WM_ICON 2>&1 |
-        python3 "$here/window_icon_matches.py" "$project_root/app/big5_caption_demo.ico"); then
-        pass "Form1 shows the program's icon"
-    else
-        fail "Form1's icon is not the program's: $icon_problem"
-    fi
+    expect_program_icon Form1 "$form1"
     check_outer Form1 "$form1" "$form1_outer"
     expect_equal "one window named Form2 before the button is pressed" "$(existing_count Form2)" 0
 

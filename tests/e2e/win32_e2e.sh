@@ -207,13 +207,7 @@ run() {
   pass "$language: Form1 appears"
   check_geometry "$form1" "$form1_outer" "$language: Form1"
   # The system made the window's icon from the program's icon group.
-  local icon_problem
-  if icon_problem=$(xprop -id "$form1" -notype 32c _NET_WM_ICON 2>&1 |
-      python3 "$here/window_icon_matches.py" "$project_root/app/big5_caption_demo.ico"); then
-    pass "$language: Form1 shows the program's icon"
-  else
-    fail "$language: Form1's icon is not the program's: $icon_problem"
-  fi
+  expect_program_icon "$language: Form1" "$form1"
   settle
   import -window root "$shots/form1.png"
 
