@@ -6,10 +6,9 @@
 # Usage: scripts/docs_screenshots.sh E2E_ARTIFACTS_DIR DOCS_DIR
 set -euo pipefail
 
-if [[ $# -ne 2 ]]; then
-  echo "usage: $0 E2E_ARTIFACTS_DIR DOCS_DIR" >&2
-  exit 2
-fi
+source "$(dirname "$(realpath "$0")")/test_helpers.sh"
+
+[[ $# -eq 2 ]] || usage "E2E_ARTIFACTS_DIR DOCS_DIR"
 artifacts=$1
 docs=$2
 mkdir -p "$docs"
@@ -20,7 +19,7 @@ for window in form1 form2; do
     exit 1
   fi
   # A window shot in one colour is a window not drawn yet, not worth showing.
-  colours=$(convert "$shot" -format '%k' info:)
+  colours=$(colour_count "$shot")
   if [[ "$colours" -lt 2 ]]; then
     echo "docs_screenshots.sh: $shot is all one colour" >&2
     exit 1

@@ -162,11 +162,7 @@ class Tree:
         form1_id = self.session.wait_window("Form1", 5)
         if form1_id:
             self.session.key(form1_id, "alt+F4")
-        try:
-            status = process.wait(10)
-        except Exception:  # still running
-            status = None
-        check(status == 0, f"closing Form1 ends the program with status 0 (got {status})")
+        self.checks.exits_with_zero(process, 10, "closing Form1 ends the program with status 0")
 
 
 if __name__ == "__main__":

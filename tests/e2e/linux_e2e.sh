@@ -7,122 +7,59 @@
 # Screenshots and the program's output are left in ARTIFACTS_DIR.
 set -euo pipefail
 
-if [[ $# -ne 2 ]]; then
-    echo "usage: $0 PROGRAM ARTIFACTS_DIR" >&2
-    exit 2
-fi
+here=$(dirname "$(realpath "$0")")
+source "$here/../../scripts/test_helpers.sh"
+source "$here/../../scripts/private_display.sh"
+
+[[ $# -eq 2 ]] || usage "PROGRAM ARTIFACTS_DIR"
 program=$(realpath -- "$1")
 artifacts=$2
-
-# What the program's forms say (forms/Unit1.form, forms/Unit2.form). Outer rectangles include
-# the window manager's frame: WIDTHxHEIGHT+LEFT+TOP.
-readonly form1_outer="336x215+280+436"
-readonly form2_outer="466x169+478+146"
-readonly form1_button=(112 40 105 41)  # left top width height, in the client area
-readonly form2_button=(336 112 65 25)
-readonly label_left=88 label_top=24
-readonly label_font_pixels=11  # Font.Height = -11
-readonly initial_caption='hi~~~~~~~~~~~~~~~~~~~~````'
-readonly test_caption='標籤一測試'
-# Where the label's text is looked for: well past the label's own width and height, so text
-# drawn beyond them or cut off at them shows, yet clear of the button.
-readonly label_area=(80 16 320 32)  # left top width height, in Form2's client area
-
-passed=0
-failed=0
-pass() {
-    printf 'PASS: %s\n' "$*"
-    passed=$((passed + 1))
-}
-fail() {
-    printf 'FAIL: %s\n' "$*"
-    failed=$((failed + 1))
-}
-warn() { printf 'WARN: %s\n' "$*"; }
-note() { printf '      %s\n' "$*"; }
-expect_equal() {  # WHAT ACTUAL EXPECTED
-    if [[ "$2" == "$3" ]]; then
-        pass "$1 ($2)"
-    else
-        fail "$1: expected '$3', got '$2'"
-    fi
-}
 
 work=$(mktemp -d /tmp/linux_e2e.XXXXXX)
 xvfb_pid=""
 openbox_pid=""
-app_pid=""
-app_status=""
 reason=""
 finished=0
-
-stop_process() {  # PID: TERM, then KILL if it lingers
-    local pid=$1 i
-    [[ -n "$pid" ]] || return 0
-    kill "$pid" 2>/dev/null || return 0
-    for ((i = 0; i < 40; i++)); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-}
 
 on_exit() {
     local status=$?
     trap - ERR
     set +e
-    stop_process "$app_pid"
+    stop_process "$program_pid"
     stop_process "$openbox_pid"
     stop_process "$xvfb_pid"
     rm -rf "$work"
     if [[ $finished -eq 0 ]]; then
         fail "the test stopped early (status $status)"
     fi
-    echo "$passed passed, $failed failed"
-    [[ $failed -eq 0 ]] && exit 0
-    exit 1
+    finish
 }
 trap on_exit EXIT
 trap 'exit 130' INT TERM
 trap 'echo "error: line $LINENO: $BASH_COMMAND" >&2' ERR
 
-for tool in Xvfb openbox xdotool xwininfo xprop import convert compare fc-match python3; do
-    if ! command -v "$tool" >/dev/null; then
-        fail "$tool is not installed (bash scripts/setup.sh gui)"
-        exit 1
-    fi
-done
+require_tools "bash scripts/setup.sh gui" Xvfb openbox xdotool xwininfo xprop import convert \
+    compare fc-match python3 || exit 1
 [[ -x "$program" ]] || { fail "no program at $program"; exit 1; }
+
+# What the program's forms say (forms/Unit1.form, forms/Unit2.form): LEFT TOP WIDTH HEIGHT,
+# the controls' in their form's client area.
+form_rect Form1 form1_rect && form_rect Form2 form2_rect && form_rect Form1.Button1 form1_button &&
+    form_rect Form2.Button1 form2_button && form_rect Form2.Label1 label1_rect &&
+    form_rect label-area label_area || exit 1
+readonly label_left=${label1_rect[0]} label_top=${label1_rect[1]}
+# Outer rectangles include the window manager's frame: WIDTHxHEIGHT+LEFT+TOP.
+readonly form1_outer="${form1_rect[2]}x${form1_rect[3]}+${form1_rect[0]}+${form1_rect[1]}"
+readonly form2_outer="${form2_rect[2]}x${form2_rect[3]}+${form2_rect[0]}+${form2_rect[1]}"
+readonly label_font_pixels=11  # Font.Height = -11
+readonly initial_caption='hi~~~~~~~~~~~~~~~~~~~~````'
+readonly test_caption='標籤一測試'
+
+warn() { printf 'WARN: %s\n' "$*"; }
 mkdir -p "$artifacts"
 rm -f "$artifacts"/form[12]*.png "$artifacts"/xvfb.log "$artifacts"/openbox.log \
     "$artifacts"/{program,program-with-arguments,repeated-opening,destroyed-from-outside,destroyed-from-outside-no-modal,no-display,no-display-with-arguments}.std{out,err}.txt
 
-now_us() { echo "${EPOCHREALTIME/./}"; }
-
-# Runs COMMAND every 50 ms until it succeeds (status 0) or SECONDS have passed (status 1).
-wait_until() {  # SECONDS COMMAND...
-    local deadline=$(($(now_us) + $1 * 1000000))
-    shift
-    until "$@"; do
-        (($(now_us) < deadline)) || return 1
-        sleep 0.05
-    done
-}
-
-# Whether COMMAND keeps succeeding for SECONDS: how "nothing happens" is seen.
-holds_for() {  # SECONDS COMMAND...
-    local deadline=$(($(now_us) + $1 * 1000000))
-    shift
-    while (($(now_us) < deadline)); do
-        "$@" || return 1
-        sleep 0.05
-    done
-    "$@"
-}
-
-
-source "$(dirname "$(realpath "$0")")/../../scripts/private_display.sh"
 if ! start_xvfb "$artifacts/xvfb.log"; then
     fail "Xvfb did not start (see xvfb.log)"
     exit 1
@@ -139,7 +76,7 @@ export LANG=C.UTF-8
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
 # For a sanitizer build: what the system libraries keep until the process ends is not a leak of
 # the program's, and would make its exit status 1.
-LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan_suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+LSAN_OPTIONS="suppressions=$here/lsan_suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export LSAN_OPTIONS
 mkdir -p "$XDG_CONFIG_HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -150,25 +87,14 @@ if ! start_openbox "$artifacts/openbox.log"; then
 fi
 
 
-windows_named() { xdotool search --name "^$1\$" 2>/dev/null || true; }
-count_named() { windows_named "$1" | grep -c . || true; }
-has_count() { [[ $(count_named "$1") -eq $2 ]]; }
+# Windows that exist, shown or not: a Form2 closed must be destroyed, not only hidden.
+existing_count() { xdotool search --name "^$1\$" 2>/dev/null | grep -c . || true; }
+has_count() { [[ $(existing_count "$1") -eq $2 ]]; }
 
 is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 
-client_geometry() {  # ID -> "left top width height" of the client area on the screen
-    xwininfo -id "$1" 2>/dev/null | awk '
-        /Absolute upper-left X:/ { x = $4 }
-        /Absolute upper-left Y:/ { y = $4 }
-        /^ *Width:/ { w = $2 }
-        /^ *Height:/ { h = $2 }
-        END { if (w != "") print x, y, w, h }'
-}
-
-frame_extents() {  # ID -> "left right top bottom", as the window manager set them
-    xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null |
-        sed -n 's/^_NET_FRAME_EXTENTS(CARDINAL) = \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)$/\1 \2 \3 \4/p'
-}
+# openbox frames the program's windows: each one's X window is its client area.
+client_geometry() { window_geometry "$1"; }  # ID -> "LEFT TOP WIDTH HEIGHT"
 
 # The rectangle the user sees, frame included: the client area grown by the frame extents.
 outer_geometry() {  # ID -> WIDTHxHEIGHT+LEFT+TOP
@@ -189,21 +115,7 @@ title_of() {  # ID -> "_NET_WM_NAME / WM_NAME"
     echo "$net / $wm"
 }
 
-
-grab_screen() { import -window root "$1" 2>/dev/null; }
-
-crop() {  # IMAGE LEFT TOP WIDTH HEIGHT OUT (screen coordinates)
-    convert "$1" -crop "$4x$5+$2+$3" +repage "$6"
-}
-
-pixel_difference() {  # A B -> number of differing pixels, or "error"
-    local ae
-    ae=$(compare -metric AE "$1" "$2" null: 2>&1) || true
-    [[ "$ae" =~ ^[0-9]+$ ]] && echo "$ae" || echo "error: $ae"
-}
-same_image() { [[ $(pixel_difference "$1" "$2") == 0 ]]; }
-
-colour_count() { convert "$1" -format '%k' info: 2>/dev/null; }
+same_image() { [[ $(differing_pixels "$1" "$2") == 0 ]]; }
 
 # Bounding box of what differs from the background (the corner pixel): "WIDTH HEIGHT LEFT TOP".
 ink_box() {
@@ -304,10 +216,7 @@ click_close_button() {  # ID
 }
 
 # Alt+F4 typed into the window: openbox takes it and asks the client to close.
-press_alt_f4() {  # ID
-    timeout 5 xdotool windowactivate --sync "$1" || true
-    timeout 5 xdotool key --clearmodifiers alt+F4
-}
+press_alt_f4() { press "$1" alt+F4; }  # ID
 
 # What a pager or taskbar sends: _NET_CLOSE_WINDOW to the root window, which openbox turns
 # into a close request to the client.
@@ -361,45 +270,19 @@ EOF
 start_program() {  # RUN_NAME ARGS...
     local name=$1
     shift
-    app_status=""
+    program_status=""
     "$program" "$@" </dev/null >"$artifacts/$name.stdout.txt" 2>"$artifacts/$name.stderr.txt" &
-    app_pid=$!
+    program_pid=$!
 }
-program_running() { [[ -n "$app_pid" ]] && kill -0 "$app_pid" 2>/dev/null; }
-program_gone() { ! program_running; }
-
-# Waits for the program to end and keeps its exit status in app_status; status 1 if it does
-# not end in time.
-wait_program_exit() {  # SECONDS
-    wait_until "$1" program_gone || return 1
-    app_status=0
-    wait "$app_pid" || app_status=$?
-    app_pid=""
-}
-
-one_framed_or_ended() {  # NAME
-    program_gone && return 0
-    has_count "$1" 1 || return 1
-    local id
-    id=$(windows_named "$1")
-    is_viewable "$id" && [[ -n "$(frame_extents "$id")" ]]
-}
-
-# Waits for exactly one viewable window named NAME, framed by the window manager, and prints
-# its id; status 1 if there is none in time or the program ends first.
-wait_window() {  # NAME SECONDS
-    wait_until "$2" one_framed_or_ended "$1" || return 1
-    program_running || return 1
-    windows_named "$1"
-}
+program_running() { [[ -n "$program_pid" ]] && ! program_ended; }
 
 # Why a window did not come, in $reason: the program's end, or what there is of the window.
 explain_no_window() {  # NAME
-    if program_gone; then
+    if program_ended; then
         wait_program_exit 0 || true
-        reason="the program ended with status $app_status (see its stderr in $artifacts)"
+        reason="the program ended with status $program_status (see its stderr in $artifacts)"
     else
-        reason="$(count_named "$1") window(s) named $1"
+        reason="$(existing_count "$1") window(s) named $1, $(window_count "$1") shown"
     fi
 }
 
@@ -461,7 +344,7 @@ ocr_label() {  # IMAGE(full screen) ID
 # Presses Form1's button and waits for Form2; prints Form2's id.
 open_form2() {  # FORM1_ID
     click_client "$1" $((form1_button[0] + form1_button[2] / 2)) $((form1_button[1] + form1_button[3] / 2))
-    wait_window Form2 10
+    wait_window Form2 10 framed
 }
 
 # Closes Form2 one way and checks it is gone and Form1 is still there.
@@ -469,7 +352,7 @@ check_closed() {  # WHAT FORM1_ID
     if wait_until 5 has_count Form2 0; then
         pass "$1: Form2's window is destroyed"
     else
-        fail "$1: Form2's window still exists ($(count_named Form2) window(s) named Form2, viewable: $(is_viewable "$(windows_named Form2 | head -n 1)" && echo yes || echo no))"
+        fail "$1: Form2's window still exists ($(existing_count Form2) window(s) named Form2, $(window_count Form2) shown)"
     fi
     if program_running && is_viewable "$2"; then
         pass "$1: Form1 is still shown and the program still runs"
@@ -482,22 +365,16 @@ check_closed() {  # WHAT FORM1_ID
 main_run() {
     local form1 form2 x y w h l r t b
     start_program program
-    if ! form1=$(wait_window Form1 15); then
+    if ! form1=$(wait_window Form1 15 framed); then
         explain_no_window Form1
         fail "Form1 did not appear within 15 s: $reason"
         return 0
     fi
     pass "Form1 appears"
     expect_equal "Form1 title (_NET_WM_NAME / WM_NAME)" "$(title_of "$form1")" "Form1 / Form1"
-    local icon_problem
-    if icon_problem=$(xprop -id "$form1" -notype 32c _NET_WM_ICON 2>&1 |
-        python3 "$(dirname "$0")/window_icon_matches.py" "$(dirname "$0")/../../app/big5_caption_demo.ico"); then
-        pass "Form1 shows the program's icon"
-    else
-        fail "Form1's icon is not the program's: $icon_problem"
-    fi
+    expect_program_icon Form1 "$form1"
     check_outer Form1 "$form1" "$form1_outer"
-    expect_equal "one window named Form2 before the button is pressed" "$(count_named Form2)" 0
+    expect_equal "one window named Form2 before the button is pressed" "$(existing_count Form2)" 0
 
     park_pointer
     wait_until 5 client_painted "$form1" || true
@@ -520,7 +397,7 @@ main_run() {
         fail "a click just outside Form1's button at $bx,$by (${bw}x$bh) opened Form2"
     fi
     click_client "$form1" $((bx + 3)) $((by + 3))
-    if ! form2=$(wait_window Form2 10); then
+    if ! form2=$(wait_window Form2 10 framed); then
         explain_no_window Form2
         fail "Form2 did not open within 10 s of pressing Form1's button: $reason"
         return 0
@@ -538,7 +415,7 @@ main_run() {
     if holds_for 1 has_count Form2 1; then
         pass "modal: pressing Form1's button while Form2 is open opens no second Form2"
     else
-        fail "modal: pressing Form1's button while Form2 is open gave $(count_named Form2) windows named Form2"
+        fail "modal: pressing Form1's button while Form2 is open gave $(existing_count Form2) windows named Form2"
     fi
     click_close_button "$form1"
     if holds_for 1 is_viewable "$form1" && program_running; then
@@ -581,7 +458,7 @@ main_run() {
     read -r l r t b <<<"$(frame_extents "$form2")"
     crop "$artifacts/form2-after-full.png" $((x - l)) $((y - t)) $((w + l + r)) $((h + t + b)) \
         "$artifacts/form2.png"
-    note "label area before/after: $(pixel_difference "$artifacts/form2-before.png" "$artifacts/form2-after.png") pixels differ"
+    note "label area before/after: $(differing_pixels "$artifacts/form2-before.png" "$artifacts/form2-after.png") pixels differ"
     check_label_text "new caption" "$artifacts/form2-after.png" "$test_caption" "sans-serif:lang=zh-tw"
     ocr_label "$artifacts/form2-after-full.png" "$form2"
 
@@ -618,7 +495,7 @@ main_run() {
             cp "$work/reopened.png" "$artifacts/form2-reopened.png"
         fi
         expect_equal "reopened Form2 shows the first caption again (pixels differing from the first opening)" \
-            "$(pixel_difference "$work/reopened.png" "$artifacts/form2-before.png")" 0
+            "$(differing_pixels "$work/reopened.png" "$artifacts/form2-before.png")" 0
         if [[ "$way" == "_NET_CLOSE_WINDOW" ]]; then
             # Changed before it goes, so that the next opening shows whether anything was kept.
             click_client "$form2" $((bx + bw / 2)) $((by + bh / 2))
@@ -635,7 +512,7 @@ main_run() {
         wait_until 5 client_painted "$form2" || true
         grab_label "$form2" "$work/reopened-full.png" "$work/reopened.png" || true
         expect_equal "Form2 opened after a changed one was closed shows the first caption (pixels differing)" \
-            "$(pixel_difference "$work/reopened.png" "$artifacts/form2-before.png")" 0
+            "$(differing_pixels "$work/reopened.png" "$artifacts/form2-before.png")" 0
         press_alt_f4 "$form2"
         check_closed "Alt+F4 on the last Form2" "$form1"
     else
@@ -645,7 +522,7 @@ main_run() {
 
     press_alt_f4 "$form1"
     if wait_program_exit 10; then
-        expect_equal "closing Form1 ends the program; exit status" "$app_status" 0
+        expect_equal "closing Form1 ends the program; exit status" "$program_status" 0
     else
         fail "the program still runs 10 s after Form1 was closed"
     fi
@@ -655,7 +532,7 @@ main_run() {
 arguments_run() {
     local args=(-platform offscreen -style fusion -geometry 10x10+0+0 -reverse --foo) form1 x y w h
     start_program program-with-arguments "${args[@]}"
-    if ! form1=$(wait_window Form1 15); then
+    if ! form1=$(wait_window Form1 15 framed); then
         explain_no_window Form1
         fail "with arguments '${args[*]}': Form1 did not appear on the X display within 15 s: $reason"
         return 0
@@ -668,10 +545,10 @@ arguments_run() {
     read -r x y w h <<<"$(client_geometry "$form1")"
     grab_settled "$form1" 0 0 "$w" "$h" "$work/args-full.png" "$artifacts/form1-with-arguments-client.png" || true
     expect_equal "with arguments: Form1 looks the same (pixels differing, no other style, not mirrored)" \
-        "$(pixel_difference "$artifacts/form1-with-arguments-client.png" "$artifacts/form1-client.png")" 0
+        "$(differing_pixels "$artifacts/form1-with-arguments-client.png" "$artifacts/form1-client.png")" 0
     click_close_button "$form1"
     if wait_program_exit 10; then
-        expect_equal "with arguments: closing Form1 with its close button ends the program; exit status" "$app_status" 0
+        expect_equal "with arguments: closing Form1 with its close button ends the program; exit status" "$program_status" 0
     else
         fail "with arguments: the program still runs 10 s after Form1's close button was pressed"
     fi
@@ -684,7 +561,7 @@ arguments_run() {
 destroyed_from_outside_run() {
     local form1 form2
     start_program destroyed-from-outside
-    if ! form1=$(wait_window Form1 15); then
+    if ! form1=$(wait_window Form1 15 framed); then
         explain_no_window Form1
         fail "destroyed from outside: Form1 did not appear within 15 s: $reason"
         return 0
@@ -705,20 +582,20 @@ destroyed_from_outside_run() {
     fi
     xdotool windowclose "$form1"
     if wait_program_exit 10; then
-        expect_equal "Form1's X window destroyed from outside while Form2 is open ends the program; exit status" "$app_status" 0
+        expect_equal "Form1's X window destroyed from outside while Form2 is open ends the program; exit status" "$program_status" 0
     else
         fail "the program still runs 10 s after Form1's X window was destroyed while Form2 was open"
     fi
 
     start_program destroyed-from-outside-no-modal
-    if ! form1=$(wait_window Form1 15); then
+    if ! form1=$(wait_window Form1 15 framed); then
         explain_no_window Form1
         fail "destroyed from outside: Form1 did not appear the second time: $reason"
         return 0
     fi
     xdotool windowclose "$form1"
     if wait_program_exit 10; then
-        expect_equal "Form1's X window destroyed from outside ends the program; exit status" "$app_status" 0
+        expect_equal "Form1's X window destroyed from outside ends the program; exit status" "$program_status" 0
     else
         fail "the program still runs 10 s after Form1's X window was destroyed"
     fi
@@ -735,7 +612,7 @@ repeated_opening_run() {
     local form1 form2 owner i outer client transient_for
     local expected_size="${form2_outer%%+*}"
     start_program repeated-opening
-    if ! form1=$(wait_window Form1 15); then
+    if ! form1=$(wait_window Form1 15 framed); then
         explain_no_window Form1
         fail "repeated opening: Form1 did not appear within 15 s: $reason"
         return 0
@@ -765,7 +642,7 @@ repeated_opening_run() {
     pass "Form2 opened $repeated_openings times: each one $expected_size outside and transient for Form1"
     press_alt_f4 "$form1"
     if wait_program_exit 10; then
-        expect_equal "repeated opening: closing Form1 ends the program; exit status" "$app_status" 0
+        expect_equal "repeated opening: closing Form1 ends the program; exit status" "$program_status" 0
     else
         fail "repeated opening: the program still runs 10 s after Form1 was closed"
     fi
@@ -801,23 +678,23 @@ started=$(now_us)
 main_run
 # A window a run left behind would be taken for the next run's.
 if program_running; then
-    stop_process "$app_pid"
-    app_pid=""
+    stop_process "$program_pid"
+    program_pid=""
 fi
 arguments_run
 if program_running; then
-    stop_process "$app_pid"
-    app_pid=""
+    stop_process "$program_pid"
+    program_pid=""
 fi
 destroyed_from_outside_run
 if program_running; then
-    stop_process "$app_pid"
-    app_pid=""
+    stop_process "$program_pid"
+    program_pid=""
 fi
 repeated_opening_run
 if program_running; then
-    stop_process "$app_pid"
-    app_pid=""
+    stop_process "$program_pid"
+    program_pid=""
 fi
 no_display_run no-display
 no_display_run no-display-with-arguments -platform xcb -display "$DISPLAY"

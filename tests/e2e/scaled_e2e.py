@@ -12,16 +12,15 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from x11_session import Checks, X11Session, missing_tools, wait_until  # noqa: E402
+from form_layout import label_area, rect  # noqa: E402
+from x11_session import Checks, X11Session, wait_until  # noqa: E402
 
 SCALE = 2
-# The descriptions' outer rectangles and controls (forms/Unit1.form, forms/Unit2.form), as
-# (left, top, width, height) at 96 pixels per inch.
-FORM1 = (280, 436, 336, 215)
-FORM2 = (478, 146, 466, 169)
-FORM1_BUTTON = (112, 40, 105, 41)
-FORM2_BUTTON = (336, 112, 65, 25)
-LABEL_AREA = (80, 16, 320, 32)  # around Label1, in Form2's client area
+# The descriptions' outer rectangles and controls, as (left, top, width, height) at 96 pixels
+# per inch.
+FORM1, FORM2 = rect("Form1"), rect("Form2")
+FORM1_BUTTON, FORM2_BUTTON = rect("Form1.Button1"), rect("Form2.Button1")
+LABEL_AREA = label_area()
 # Scaling rounds, and the window manager's frame is not scaled: a few pixels either way.
 SLACK = 3
 
@@ -65,10 +64,8 @@ def main():
         return 2
     program, artifacts, mode = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
     checks = Checks()
-    missing = missing_tools(["Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import",
-                             "convert", "compare"])
-    if missing:
-        checks.check(False, f"{', '.join(missing)} not installed (bash scripts/setup.sh gui)")
+    if not checks.tools_installed(["Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import",
+                                   "convert", "compare"], "bash scripts/setup.sh gui"):
         return checks.summary()
     for old in os.listdir(artifacts) if os.path.isdir(artifacts) else []:
         if old.endswith(".png"):
@@ -127,11 +124,7 @@ def run(checks, session, artifacts, program_process):
     checks.check(wait_until(5, lambda: not session.windows_named("Form2")),
                  "Alt+F4 closes Form2")
     session.key(form1, "alt+F4")
-    try:
-        status = program_process.wait(10)
-    except Exception:  # still running
-        status = None
-    checks.check(status == 0, f"closing Form1 ends the program with status 0 (got {status})")
+    checks.exits_with_zero(program_process, 10, "closing Form1 ends the program with status 0")
 
 
 if __name__ == "__main__":

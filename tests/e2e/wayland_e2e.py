@@ -74,12 +74,8 @@ def main():
             program_process = subprocess.Popen([program], stdin=subprocess.DEVNULL, stdout=log,
                                                stderr=subprocess.STDOUT, env=program_env)
         processes.append(program_process)
-        try:
-            status = program_process.wait(30)
-        except subprocess.TimeoutExpired:
-            status = None
-        checks.check(status == 0, f"the scenario runs to its end and the program exits with "
-                                  f"status 0 (got {status})")
+        checks.exits_with_zero(program_process, 30, "the scenario runs to its end and the "
+                                                    "program exits with status 0")
 
         steps = open(report, encoding="utf-8").read().splitlines() if os.path.exists(report) else []
         checks.check(steps == EXPECTED_STEPS,

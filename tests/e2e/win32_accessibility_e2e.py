@@ -11,15 +11,14 @@ Prints PASS/FAIL lines and exits 1 if any check failed.
 """
 
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from wine_session import make_prefix, refuse_prefix, remove_prefix, run_in, wine_env  # noqa: E402
-from x11_session import Checks, X11Session, missing_tools, wait_until  # noqa: E402
+from form_layout import rect  # noqa: E402
+from x11_session import Checks, X11Session, wait_until  # noqa: E402
 
-FORM1_BUTTON = (112, 40, 105, 41)  # forms/Unit1.form, client coordinates
-FORM2_BUTTON = (336, 112, 65, 25)  # forms/Unit2.form
+FORM1_BUTTON, FORM2_BUTTON = rect("Form1.Button1"), rect("Form2.Button1")  # client coordinates
 INITIAL_CAPTION = "hi~~~~~~~~~~~~~~~~~~~~````"
 TEST_CAPTION = "標籤一測試"
 UNAVAILABLE = 0x1  # the system's accessible state bits
@@ -36,10 +35,8 @@ def main():
         print(refuse_prefix(prefix), file=sys.stderr)
         return 2
     checks = Checks()
-    missing = missing_tools(["Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "wine",
-                             "wineserver"])
-    if missing:
-        checks.check(False, f"{', '.join(missing)} not installed (bash scripts/setup.sh win32)")
+    if not checks.tools_installed(["Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "wine",
+                                   "wineserver"], "bash scripts/setup.sh win32"):
         return checks.summary()
     os.makedirs(artifacts, exist_ok=True)
     log = os.path.join(artifacts, "prefix.log")
@@ -127,12 +124,7 @@ class Reader:
                   roles.items(), key=lambda item: (item[0][0], item[0][1] or ""))), flush=True)
 
         self.session.key(form1, "alt+F4")
-        try:
-            status = process.wait(15)
-        except subprocess.TimeoutExpired:
-            status = None
-        self.checks.check(status == 0, f"closing Form1 ends the program with status 0 "
-                                       f"(got {status})")
+        self.checks.exits_with_zero(process, 15, "closing Form1 ends the program with status 0")
 
     def click(self, window, frame, control):
         left, top, _, _ = self.session.client_geometry(window)

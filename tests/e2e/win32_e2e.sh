@@ -13,140 +13,104 @@
 set -uo pipefail
 export LC_ALL=C  # for the tools whose output is parsed; the program gets LANG alone
 
+here=$(dirname "$(realpath "$0")")
+source "$here/../../scripts/test_helpers.sh"
+source "$here/../../scripts/private_display.sh"
+
 own_prefix=1
 if [[ "${1:-}" == --installed ]]; then
   own_prefix=0
   shift
 fi
-if [[ $# -ne 3 ]]; then
-  echo "usage: $0 [--installed] PROGRAM.exe ARTIFACTS_DIR PREFIX_DIR" >&2
-  exit 2
-fi
+[[ $# -eq 3 ]] || usage "[--installed] PROGRAM.exe ARTIFACTS_DIR PREFIX_DIR"
 program=$(realpath -m "$1")
 artifacts=$(realpath -m "$2")
 prefix=$(realpath -m "$3")
 # The prefix is removed after each run: never one that is not this script's own.
-if [[ $own_prefix -eq 1 && ( "$prefix" == / || "$prefix" == "$(realpath -m "${HOME:-/}")" ||
-      "$prefix" == "$(realpath -m "${HOME:-/}/.wine")" ) ]]; then
-  echo "$0: PREFIX_DIR $prefix would be removed; give a folder of its own" >&2
-  exit 2
-fi
+[[ $own_prefix -eq 0 ]] || own_prefix_or_exit "$prefix"
 if [[ $own_prefix -eq 0 && ! -f "$prefix/system.reg" ]]; then
   echo "$0: --installed: $prefix is not a Wine prefix" >&2
   exit 2
 fi
-here=$(cd "$(dirname "$0")" && pwd)
-prefix_script="$here/../../scripts/wine_prefix.sh"
 
-failures=0
-pass() { echo "PASS: $*"; }
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # A failure after which the rest of the run would only report its consequences.
 abort_run() { fail "$*"; return 1; }
 
-for tool in Xvfb openbox xdotool xwininfo xprop import compare convert wine wineserver; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "FAIL: $tool is not installed (bash scripts/setup.sh win32 installs it)"
-    exit 1
-  fi
-done
+require_tools "bash scripts/setup.sh win32 installs them" Xvfb openbox xdotool xwininfo xprop \
+  import compare convert wine wineserver || finish
 if [[ ! -f "$program" ]]; then
-  echo "FAIL: no program at $program"
-  exit 1
+  fail "no program at $program"
+  finish
 fi
+
+# The program's windows (forms/Unit1.form, forms/Unit2.form): LEFT TOP WIDTH HEIGHT, the
+# controls' in their form's client area.
+form_rect Form1 form1_rect && form_rect Form2 form2_rect && form_rect Form1.Button1 form1_button &&
+  form_rect Form2.Button1 form2_button && form_rect Form2.Label1 label1_rect || finish
+# Label1 and a margin for glyphs reaching out.
+form2_label=($((label1_rect[0] - 2)) $((label1_rect[1] - 2)) $((label1_rect[2] + 4))
+  $((label1_rect[3] + 4)))
+# As geometry() prints them: Wine draws the frame, so these are the outer rectangles.
+form1_outer="${form1_rect[2]}x${form1_rect[3]} at ${form1_rect[0]},${form1_rect[1]}"
+form2_outer="${form2_rect[2]}x${form2_rect[3]} at ${form2_rect[0]},${form2_rect[1]}"
 
 xvfb_pid=""
 openbox_pid=""
-program_pid=""
 
 # Ends what a run left running: the program, if a check gave up on it, and the prefix's
 # Wine server; then the prefix goes, unless it is the one the program is installed in.
 stop_program() {
-  if [[ -n "$program_pid" ]] && kill -0 "$program_pid" 2>/dev/null; then
-    kill "$program_pid" 2>/dev/null
-    wait "$program_pid" 2>/dev/null
-  fi
+  stop_process "$program_pid"
   program_pid=""
-  if [[ -d "$prefix" ]]; then
+  if [[ $own_prefix -eq 1 ]]; then
+    remove_prefix "$prefix"
+  elif [[ -d "$prefix" ]]; then
     WINEPREFIX="$prefix" wineserver -k 2>/dev/null
-    [[ $own_prefix -eq 1 ]] && rm -rf "$prefix"
   fi
   return 0
 }
 
 cleanup() {
   stop_program
-  [[ -n "$openbox_pid" ]] && kill "$openbox_pid" 2>/dev/null
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
+  stop_process "$openbox_pid"
+  stop_process "$xvfb_pid"
 }
 trap cleanup EXIT
 
 # --- the display -------------------------------------------------------------------------
 
 mkdir -p "$artifacts"
-source "$here/../../scripts/private_display.sh"
 if ! start_xvfb "$artifacts/xvfb.log"; then
-  echo "FAIL: Xvfb did not start (see $artifacts/xvfb.log)"
-  exit 1
+  fail "Xvfb did not start (see $artifacts/xvfb.log)"
+  finish
 fi
 unset WAYLAND_DISPLAY
 
 # Without a window manager Wine waits about 2 s for each window it hides; with one it does not.
 # The packaged configuration closes the active window on Alt+F4.
 if ! start_openbox "$artifacts/openbox.log"; then
-  echo "FAIL: openbox did not start on $DISPLAY (see $artifacts/openbox.log)"
-  exit 1
+  fail "openbox did not start on $DISPLAY (see $artifacts/openbox.log)"
+  finish
 fi
 echo "display $DISPLAY with openbox"
 
 # --- looking at windows ------------------------------------------------------------------
 
-# Visible top-level windows titled exactly $1, one id a line.
-windows_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null; }
-window_count() { windows_named "$1" | wc -l; }
-
-# Waits up to $2 seconds for exactly one visible window titled $1 and prints its id.
-wait_for_window() {
-  local name=$1 seconds=$2 ids
-  for _ in $(seq $((seconds * 10))); do
-    ids=$(windows_named "$name")
-    if [[ $(printf '%s' "$ids" | grep -c .) -eq 1 ]]; then
-      echo "$ids"
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
-}
-
-wait_until_gone() {
-  local name=$1 seconds=$2
-  for _ in $(seq $((seconds * 10))); do
-    [[ $(window_count "$name") -eq 0 ]] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# "WIDTHxHEIGHT at X,Y" of window $1 on the screen. With Wine drawing the frame itself
-# (the prefix's Decorated=N) the X window is the whole outer window.
+# "WIDTHxHEIGHT at X,Y" of window $1 on the screen: with Wine drawing the frame itself the X
+# window is the whole outer window.
 geometry() {
-  xwininfo -id "$1" | awk '
-    /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
-    /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
-    END { printf "%sx%s at %s,%s\n", w, h, x, y }'
+  local left top width height
+  read -r left top width height <<<"$(window_geometry "$1")"
+  echo "${width}x$height at $left,$top"
 }
+geometry_is() { [[ "$(geometry "$1")" == "$2" ]]; }
 
 # Waits up to 5 s for window $1 to reach geometry $2 (the window manager may still move it),
 # then checks it.
 check_geometry() {
   local window=$1 expected=$2 name=$3 actual
-  for _ in $(seq 50); do
-    actual=$(geometry "$window")
-    [[ "$actual" == "$expected" ]] && break
-    sleep 0.1
-  done
+  wait_until 5 geometry_is "$window" "$expected" || true
+  actual=$(geometry "$window")
   if [[ "$actual" == "$expected" ]]; then
     pass "$name outer geometry is $expected"
   else
@@ -154,49 +118,26 @@ check_geometry() {
   fi
 }
 
-# Wine's default window metrics: a 4-pixel sizing frame, a 19-pixel caption. Client points
-# are turned into screen points from the window's measured position with them.
-frame=4
-caption=19
-
-# Screen point of client point ($2,$3) of window $1.
-client_to_screen() {
-  local x y
-  read -r x y < <(xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $NF }
-                                           /Absolute upper-left Y:/ { y = $NF }
-                                           END { print x, y }')
-  echo "$((x + frame + $2)) $((y + frame + caption + $3))"
-}
-
 # Clicks the middle of the client rectangle ($2,$3 size $4x$5) of window $1.
 click_client() {
   local sx sy
-  read -r sx sy < <(client_to_screen "$1" $(($2 + $4 / 2)) $(($3 + $5 / 2)))
+  read -r sx sy <<<"$(wine_client_point "$1" $(($2 + $4 / 2)) $(($3 + $5 / 2)))"
   xdotool mousemove "$sx" "$sy" click 1
 }
 
 # The frame's close box, which Wine draws at the right end of the caption.
 click_close_box() {
   local x y w
-  read -r w x y < <(xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $NF }
-                                            /Absolute upper-left Y:/ { y = $NF }
-                                            /^ *Width:/ { w = $NF } END { print w, x, y }')
-  xdotool mousemove $((x + w - frame - 10)) $((y + frame + caption / 2)) click 1
+  read -r x y w _ <<<"$(window_geometry "$1")"
+  xdotool mousemove $((x + w - wine_frame - 10)) $((y + wine_frame + wine_caption / 2)) click 1
 }
 
 # Saves the screen as $1 and the client rectangle ($3,$4 size $5x$6) of window $2 as $7.
 screenshot() {
   local file=$1 window=$2 sx sy
-  import -window root "$file"
-  read -r sx sy < <(client_to_screen "$window" "$3" "$4")
-  convert "$file" -crop "$5x$6+$sx+$sy" +repage "$7"
-}
-
-# Number of pixels that differ between two images of the same size; -1 when they cannot be
-# compared, which neither "same" nor "different" accepts.
-differing_pixels() {
-  compare -metric AE "$1" "$2" null: 2>&1 | awk 'NR == 1 && $1 ~ /^[0-9.e+]+$/ { print int($1); next }
-                                                 NR == 1 { print -1 }'
+  grab_screen "$file"
+  read -r sx sy <<<"$(wine_client_point "$window" "$3" "$4")"
+  crop "$file" "$sx" "$sy" "$5" "$6" "$7"
 }
 
 # shoot_until same|different REFERENCE SCREEN_FILE WINDOW X Y W H CROP_FILE: takes screenshots
@@ -231,18 +172,7 @@ shoot_stable() {
 }
 
 # Whether the image holds more than one colour: some text is drawn on the background.
-has_text() { [[ $(convert "$1" -format %k info:) -gt 1 ]]; }
-
-# Presses key $2 in window $1, made the active one first.
-press() {
-  timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null
-  xdotool key --clearmodifiers "$2"
-}
-
-# The program's windows, in client coordinates (forms/Unit1.form, forms/Unit2.form).
-form1_button=(112 40 105 41)
-form2_button=(336 112 65 25)
-form2_label=(86 22 164 17)  # Label1 (88,24 160x13) and a margin for glyphs reaching out
+has_text() { [[ $(colour_count "$1") -gt 1 ]]; }
 
 settle() { sleep 0.7; }  # for a repaint or a click that should not do anything
 
@@ -262,7 +192,8 @@ run() {
     abort_run "$language: the locale is not installed (bash scripts/setup.sh win32 makes it)"
     return
   fi
-  if [[ $own_prefix -eq 1 ]] && ! bash "$prefix_script" "$prefix" >"$shots/prefix.log" 2>&1; then
+  if [[ $own_prefix -eq 1 ]] &&
+      ! bash "$project_root/scripts/wine_prefix.sh" "$prefix" >"$shots/prefix.log" 2>&1; then
     abort_run "$language: making the Wine prefix failed (see $shots/prefix.log)"
     return
   fi
@@ -272,25 +203,19 @@ run() {
   program_pid=$!
 
   local form1 form2
-  form1=$(wait_for_window Form1 60) || { abort_run "$language: Form1 did not appear"; return; }
+  form1=$(wait_window Form1 60) || { abort_run "$language: Form1 did not appear"; return; }
   pass "$language: Form1 appears"
-  check_geometry "$form1" "336x215 at 280,436" "$language: Form1"
+  check_geometry "$form1" "$form1_outer" "$language: Form1"
   # The system made the window's icon from the program's icon group.
-  local icon_problem
-  if icon_problem=$(xprop -id "$form1" -notype 32c _NET_WM_ICON 2>&1 |
-      python3 "$here/window_icon_matches.py" "$here/../../app/big5_caption_demo.ico"); then
-    pass "$language: Form1 shows the program's icon"
-  else
-    fail "$language: Form1's icon is not the program's: $icon_problem"
-  fi
+  expect_program_icon "$language: Form1" "$form1"
   settle
   import -window root "$shots/form1.png"
 
   # Opening Form2 with the mouse.
   click_client "$form1" "${form1_button[@]}"
-  form2=$(wait_for_window Form2 15) || { abort_run "$language: Form1's Button1 did not open Form2"; return; }
+  form2=$(wait_window Form2 15) || { abort_run "$language: Form1's Button1 did not open Form2"; return; }
   pass "$language: a click on Form1's Button1 opens Form2"
-  check_geometry "$form2" "466x169 at 478,146" "$language: Form2"
+  check_geometry "$form2" "$form2_outer" "$language: Form2"
   shoot_stable "$shots/form2-first.png" "$form2" "${form2_label[@]}" "$shots/label-first.png"
   if has_text "$shots/label-first.png"; then
     pass "$language: Form2's label shows its first caption"
@@ -323,7 +248,7 @@ run() {
   # Closing Form2 from the keyboard (Alt+F4), then no Form2 may come back by itself: the
   # click on Form1 above must not have been kept for later.
   press "$form2" alt+F4
-  if wait_until_gone Form2 10; then
+  if wait_gone Form2 10; then
     pass "$language: Alt+F4 closes Form2"
   else
     abort_run "$language: Form2 is still open after Alt+F4"
@@ -338,7 +263,7 @@ run() {
 
   # A new Form2 shows the first caption again; Enter on its focused button clicks it.
   click_client "$form1" "${form1_button[@]}"
-  form2=$(wait_for_window Form2 15) || { abort_run "$language: Form2 did not open a second time"; return; }
+  form2=$(wait_window Form2 15) || { abort_run "$language: Form2 did not open a second time"; return; }
   local again
   again=$(shoot_until same "$shots/label-first.png" "$shots/form2-again.png" "$form2" \
     "${form2_label[@]}" "$shots/label-again.png")
@@ -359,7 +284,7 @@ run() {
 
   # Closing Form2 with the frame's close box.
   click_close_box "$form2"
-  if wait_until_gone Form2 10; then
+  if wait_gone Form2 10; then
     pass "$language: the close box closes Form2"
   else
     abort_run "$language: Form2 is still open after a click on its close box"
@@ -371,37 +296,27 @@ run() {
   local key
   for key in space Return; do
     press "$form1" "$key"
-    form2=$(wait_for_window Form2 15) || { fail "$language: $key on Form1's Button1 did not open Form2"; continue; }
+    form2=$(wait_window Form2 15) || { fail "$language: $key on Form1's Button1 did not open Form2"; continue; }
     press "$form2" alt+F4
-    wait_until_gone Form2 10
+    wait_gone Form2 10
     settle
     if [[ $(window_count Form2) -eq 0 ]]; then
       pass "$language: $key on Form1's Button1 opens Form2 once"
     else
       fail "$language: $key on Form1's Button1 opened Form2 more than once"
       windows_named Form2 | while read -r extra; do press "$extra" alt+F4; done
-      wait_until_gone Form2 10
+      wait_gone Form2 10
     fi
   done
 
   # Closing the main window ends the program, with exit code 0.
   press "$form1" alt+F4
-  local status="" waited
-  for waited in $(seq 150); do
-    if ! kill -0 "$program_pid" 2>/dev/null; then
-      wait "$program_pid"
-      status=$?
-      program_pid=""  # reaped: the number may belong to another process now
-      break
-    fi
-    sleep 0.1
-  done
-  if [[ "$status" == 0 ]]; then
+  if ! wait_program_exit 15; then
+    fail "$language: the program still runs 15 s after Form1 was closed"
+  elif [[ "$program_status" == 0 ]]; then
     pass "$language: closing Form1 ends the program with exit code 0"
-  elif [[ -z "$status" ]]; then
-    fail "$language: the program still runs $((waited / 10)) s after Form1 was closed"
   else
-    fail "$language: the program ended with exit code $status"
+    fail "$language: the program ended with exit code $program_status"
   fi
 }
 
@@ -412,8 +327,4 @@ run en_US.UTF-8 --help -x "two words" /?
 stop_program
 
 echo "screenshots in $artifacts"
-if [[ $failures -gt 0 ]]; then
-  echo "FAIL: $failures check(s) failed"
-  exit 1
-fi
-echo "PASS: all checks"
+finish

@@ -15,99 +15,63 @@
 set -uo pipefail
 export LC_ALL=C
 
-if [[ $# -ne 3 ]]; then
-  echo "usage: $0 FAILURE_PROGRAM.exe MESSAGE_BOX_TEXT.exe PREFIX_DIR" >&2
-  exit 2
-fi
+here=$(dirname "$(realpath "$0")")
+source "$here/../../scripts/test_helpers.sh"
+source "$here/../../scripts/private_display.sh"
+
+[[ $# -eq 3 ]] || usage "FAILURE_PROGRAM.exe MESSAGE_BOX_TEXT.exe PREFIX_DIR"
 program=$(realpath -m "$1")
 reader=$(realpath -m "$2")
 prefix=$(realpath -m "$3")
-if [[ "$prefix" == / || "$prefix" == "$(realpath -m "${HOME:-/}")" ||
-      "$prefix" == "$(realpath -m "${HOME:-/}/.wine")" ]]; then
-  echo "$0: PREFIX_DIR $prefix would be removed; give a folder of its own" >&2
-  exit 2
-fi
-here=$(cd "$(dirname "$0")" && pwd)
+own_prefix_or_exit "$prefix"
 title=$(basename "$program" .exe)  # the application's title, the message box's caption
-
-failures=0
-pass() { echo "PASS: $*"; }
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# The failure program has the program's own windows (forms/Unit1.form).
+form_rect Form1.Button1 form1_button || finish
 
 work=$(mktemp -d /tmp/win32_failure_e2e.XXXXXX)
 xvfb_pid=""
 openbox_pid=""
-program_pid=""
 cleanup() {
-  [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null
-  if [[ -d "$prefix" ]]; then
-    WINEPREFIX="$prefix" wineserver -k 2>/dev/null
-    rm -rf "$prefix"
-  fi
-  [[ -n "$openbox_pid" ]] && kill "$openbox_pid" 2>/dev/null
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
+  stop_process "$program_pid"
+  remove_prefix "$prefix"
+  stop_process "$openbox_pid"
+  stop_process "$xvfb_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-source "$here/../../scripts/private_display.sh"
-start_xvfb "$work/xvfb.log" || { echo "FAIL: Xvfb did not start"; exit 1; }
+if ! start_xvfb "$work/xvfb.log"; then
+  fail "Xvfb did not start"
+  finish
+fi
 unset WAYLAND_DISPLAY
 start_openbox "$work/openbox.log"
 rm -rf "$prefix"
-if ! bash "$here/../../scripts/wine_prefix.sh" "$prefix" >"$work/prefix.log" 2>&1; then
-  echo "FAIL: making the Wine prefix failed"
+if ! bash "$project_root/scripts/wine_prefix.sh" "$prefix" >"$work/prefix.log" 2>&1; then
   cat "$work/prefix.log"
-  exit 1
+  fail "making the Wine prefix failed"
+  finish
 fi
 export WINEPREFIX="$prefix" WINEDEBUG=-all
 
-windows_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null; }
-wait_window() {  # NAME SECONDS -> the id of the one visible window named NAME
-  local ids
-  for _ in $(seq $(($2 * 10))); do
-    ids=$(windows_named "$1")
-    if [[ $(printf '%s' "$ids" | grep -c .) -eq 1 ]]; then
-      echo "$ids"
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
-}
-press() {  # ID KEY: the key typed into the window, made the active one first
-  timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null
-  xdotool key --clearmodifiers "$2"
-}
-# Waits for the program to end and sets exit_code to its exit code, or to nothing if it
-# still runs. (Not in a subshell: only this shell can wait for its child.)
-wait_exit() {  # SECONDS
-  exit_code=""
-  for _ in $(seq $(($1 * 10))); do
-    if ! kill -0 "$program_pid" 2>/dev/null; then
-      wait "$program_pid"
-      exit_code=$?
-      program_pid=""
-      return 0
-    fi
-    sleep 0.1
-  done
+click_button1() {  # FORM1_ID
+  local x y
+  read -r x y <<<"$(wine_client_point "$1" $((form1_button[0] + form1_button[2] / 2)) \
+    $((form1_button[1] + form1_button[3] / 2)))"
+  xdotool mousemove "$x" "$y" click 1
 }
 
 # Passes if the program ends with exit code 0 within 20 s; otherwise fails, saying what it
 # still runs after (AFTER) and ending it.
 expect_exit_zero() {  # CASE PASS_TEXT AFTER
-  wait_exit 20
-  if [[ "$exit_code" == 0 ]]; then
-    pass "$1: $2"
-  elif [[ -z "$exit_code" ]]; then
+  if ! wait_program_exit 20; then
     fail "$1: the program still runs 20 s $3"
-    kill "$program_pid" 2>/dev/null
-    wait "$program_pid" 2>/dev/null
+    stop_process "$program_pid"
     program_pid=""
+  elif [[ "$program_status" == 0 ]]; then
+    pass "$1: $2"
   else
-    fail "$1: exit code $exit_code"
+    fail "$1: exit code $program_status"
   fi
 }
 
@@ -121,10 +85,7 @@ run_case() {
       fail "$case: Form1 did not appear"
       return
     fi
-    local x y
-    read -r x y < <(xwininfo -id "$form1" | awk '/Absolute upper-left X:/ { x = $NF }
-                                                 /Absolute upper-left Y:/ { y = $NF } END { print x, y }')
-    xdotool mousemove $((x + 4 + 164)) $((y + 23 + 60)) click 1  # Form1's Button1
+    click_button1 "$form1"
   fi
   if ! box=$(wait_window "$title" 60); then
     fail "$case: no message box titled $title appeared"
@@ -165,15 +126,11 @@ run_destruction() {
     fail "$case: Form1 did not appear"
     return
   fi
-  local x y
-  read -r x y < <(xwininfo -id "$form1" | awk '/Absolute upper-left X:/ { x = $NF }
-                                               /Absolute upper-left Y:/ { y = $NF } END { print x, y }')
-  click_button1() { xdotool mousemove $((x + 4 + 164)) $((y + 23 + 60)) click 1; }
   case $case in
     destroy:secondary)
       local round
       for round in first second; do
-        click_button1
+        click_button1 "$form1"
         if wait_window Form2 10 >/dev/null; then
           pass "$case: Form1 takes input and opens a $round Form2"
         else
@@ -190,7 +147,7 @@ run_destruction() {
       press "$form1" alt+F4
       ;;
     destroy:main-modal)
-      click_button1
+      click_button1 "$form1"
       if wait_window Form2 10 >/dev/null; then
         pass "$case: Form2 opens"
       else
@@ -199,14 +156,6 @@ run_destruction() {
       ;;
   esac
   expect_exit_zero "$case" "the program ends with exit code 0" "on"
-}
-
-wait_gone() {  # NAME SECONDS
-  for _ in $(seq $(($2 * 10))); do
-    [[ -z "$(windows_named "$1")" ]] && return 0
-    sleep 0.1
-  done
-  return 1
 }
 
 for case in destroy:secondary destroy:main-modal destroy:main; do
@@ -223,8 +172,4 @@ for point in initialization main-form click; do
   done
 done
 
-if [[ $failures -gt 0 ]]; then
-  echo "FAIL: $failures check(s) failed"
-  exit 1
-fi
-echo "PASS: all checks"
+finish

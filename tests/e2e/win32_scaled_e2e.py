@@ -11,18 +11,17 @@ Prints PASS/FAIL lines and exits 1 if any check failed.
 
 import os
 import shutil
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from wine_session import make_prefix, refuse_prefix, remove_prefix, run_in, wine_env  # noqa: E402
-from x11_session import Checks, X11Session, missing_tools, wait_until  # noqa: E402
-# The descriptions' outer rectangles and controls at 96 pixels per inch (forms/*.form).
-FORM1 = (280, 436, 336, 215)
-FORM2 = (478, 146, 466, 169)
-FORM1_BUTTON = (112, 40, 105, 41)
-FORM2_BUTTON = (336, 112, 65, 25)
-LABEL_AREA = (80, 16, 320, 32)  # around Label1, in Form2's client area
+from form_layout import label_area, rect  # noqa: E402
+from x11_session import Checks, X11Session, wait_until  # noqa: E402
+
+# The descriptions' outer rectangles and controls at 96 pixels per inch.
+FORM1, FORM2 = rect("Form1"), rect("Form2")
+FORM1_BUTTON, FORM2_BUTTON = rect("Form1.Button1"), rect("Form2.Button1")
+LABEL_AREA = label_area()
 
 
 def scale(value, dpi):
@@ -58,10 +57,9 @@ def main():
         print(refuse_prefix(prefix), file=sys.stderr)
         return 2
     checks = Checks()
-    missing = missing_tools(["Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import",
-                             "convert", "compare", "wine", "wineserver"])
-    if missing:
-        checks.check(False, f"{', '.join(missing)} not installed (bash scripts/setup.sh win32)")
+    if not checks.tools_installed(["Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import",
+                                   "convert", "compare", "wine", "wineserver"],
+                                  "bash scripts/setup.sh win32"):
         return checks.summary()
     for dpi in sys.argv[5:]:
         run(checks, program, metrics, os.path.join(artifacts, dpi), prefix, int(dpi))
@@ -139,12 +137,7 @@ def scenario(checks, session, shots, dpi, frame, process):
     checks.check(wait_until(10, lambda: not session.windows_named("Form2")),
                  f"{dpi} dpi: Alt+F4 closes Form2")
     session.key(form1, "alt+F4")
-    try:
-        status = process.wait(15)
-    except subprocess.TimeoutExpired:
-        status = None
-    checks.check(status == 0, f"{dpi} dpi: closing Form1 ends the program with status 0 "
-                              f"(got {status})")
+    checks.exits_with_zero(process, 15, f"{dpi} dpi: closing Form1 ends the program with status 0")
 
 
 if __name__ == "__main__":

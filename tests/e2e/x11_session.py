@@ -31,6 +31,19 @@ class Checks:
     def note(self, what):
         print("      " + what, flush=True)
 
+    def tools_installed(self, tools, hint):
+        """Whether every tool is on the PATH; fails naming those that are not."""
+        missing = missing_tools(tools)
+        return not missing or self.check(False, f"{', '.join(missing)} not installed ({hint})")
+
+    def exits_with_zero(self, process, seconds, what):
+        """Checks that `process` ends with exit status 0 within `seconds`."""
+        try:
+            status = process.wait(seconds)
+        except subprocess.TimeoutExpired:
+            status = "still running"
+        return self.check(status == 0, f"{what} (got {status})")
+
     def summary(self):
         print(f"{self.passed} passed, {self.failed} failed", flush=True)
         return 0 if self.failed == 0 and self.passed > 0 else 1

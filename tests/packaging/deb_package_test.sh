@@ -12,27 +12,14 @@
 set -uo pipefail
 export LC_ALL=C
 
-if [[ $# -ne 4 ]]; then
-  echo "usage: $0 PACKAGE.deb APPLICATION_ID VERSION ARTIFACTS_DIR" >&2
-  exit 2
-fi
+here=$(dirname "$(realpath "$0")")
+source "$here/../../scripts/test_helpers.sh"
+
+[[ $# -eq 4 ]] || usage "PACKAGE.deb APPLICATION_ID VERSION ARTIFACTS_DIR"
 deb=$(realpath -m "$1")
 id=$2
 version=$3
 artifacts=$(realpath -m "$4")
-here=$(cd "$(dirname "$0")" && pwd)
-
-failures=0
-pass() { echo "PASS: $*"; }
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-finish() {
-  if [[ $failures -gt 0 ]]; then
-    echo "FAIL: $failures check(s) failed"
-    exit 1
-  fi
-  echo "PASS: all checks"
-  exit 0
-}
 
 work=$(mktemp -d /tmp/deb_package_test.XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -119,26 +106,12 @@ else
   pass "lintian reports nothing"
 fi
 
-if bash "$here/install_layout_test.sh" "$root/usr" "$id" "$version" >"$artifacts/layout.log" 2>&1; then
-  pass "the unpacked package has the install layout (see layout.log)"
-else
-  grep '^FAIL' "$artifacts/layout.log"
-  fail "the unpacked package lacks parts of the install layout (see $artifacts/layout.log)"
-fi
-
+passes_checks "the unpacked package has the install layout" "$artifacts/layout.log" \
+  bash "$here/install_layout_test.sh" "$root/usr" "$id" "$version"
 # As if installed: the package's share/ is where the program's icons are looked for.
-if XDG_DATA_DIRS="$root/usr/share:/usr/share" bash "$here/../e2e/linux_e2e.sh" "$program" \
-    "$artifacts/e2e" >"$artifacts/e2e.log" 2>&1; then
-  pass "the unpacked program passes the end-to-end scenario (see e2e.log)"
-else
-  grep '^FAIL' "$artifacts/e2e.log"
-  fail "the unpacked program fails the end-to-end scenario (see $artifacts/e2e.log)"
-fi
-
-if bash "$here/window_icon_test.sh" "$program" "$root/usr/share" "$id" >"$artifacts/icon.log" 2>&1; then
-  pass "at 2x the unpacked program's window icon comes from the package's large icons (see icon.log)"
-else
-  grep '^FAIL' "$artifacts/icon.log"
-  fail "at 2x the unpacked program's window icon is not the package's (see $artifacts/icon.log)"
-fi
+passes_checks "the unpacked program passes the end-to-end scenario" "$artifacts/e2e.log" \
+  env XDG_DATA_DIRS="$root/usr/share:/usr/share" bash "$here/../e2e/linux_e2e.sh" "$program" \
+  "$artifacts/e2e"
+passes_checks "at 2x the unpacked program's window icon comes from the package's large icons" \
+  "$artifacts/icon.log" bash "$here/window_icon_test.sh" "$program" "$root/usr/share" "$id"
 finish

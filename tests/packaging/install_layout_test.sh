@@ -11,17 +11,12 @@
 set -uo pipefail
 export LC_ALL=C
 
-if [[ $# -ne 3 ]]; then
-  echo "usage: $0 ROOT APPLICATION_ID VERSION" >&2
-  exit 2
-fi
+source "$(dirname "$(realpath "$0")")/../../scripts/test_helpers.sh"
+
+[[ $# -eq 3 ]] || usage "ROOT APPLICATION_ID VERSION"
 root=$(realpath -m "$1")
 id=$2
 version=$3
-
-failures=0
-pass() { echo "PASS: $*"; }
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 program="$root/bin/big5_caption_demo"
 if [[ -f "$program" && -x "$program" ]]; then
@@ -138,8 +133,4 @@ else
   fail "the changelog's newest entry is '$changelog_top', expected version $version"
 fi
 
-if [[ $failures -gt 0 ]]; then
-  echo "FAIL: $failures check(s) failed"
-  exit 1
-fi
-echo "PASS: all checks"
+finish

@@ -11,41 +11,17 @@
 set -uo pipefail
 export LC_ALL=C
 
-if [[ $# -ne 5 ]]; then
-  echo "usage: $0 INSTALLER.exe PRODUCT_NAME VERSION ARTIFACTS_DIR PREFIX_DIR" >&2
-  exit 2
-fi
+here=$(dirname "$(realpath "$0")")
+source "$here/../../scripts/test_helpers.sh"
+
+[[ $# -eq 5 ]] || usage "INSTALLER.exe PRODUCT_NAME VERSION ARTIFACTS_DIR PREFIX_DIR"
 installer=$(realpath -m "$1")
 product=$2
 version=$3
 artifacts=$(realpath -m "$4")
 prefix=$(realpath -m "$5")
-if [[ "$prefix" == / || "$prefix" == "$(realpath -m "${HOME:-/}")" ||
-      "$prefix" == "$(realpath -m "${HOME:-/}/.wine")" ]]; then
-  echo "$0: PREFIX_DIR $prefix would be removed; give a folder of its own" >&2
-  exit 2
-fi
-here=$(cd "$(dirname "$0")" && pwd)
-
-failures=0
-pass() { echo "PASS: $*"; }
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-finish() {
-  if [[ $failures -gt 0 ]]; then
-    echo "FAIL: $failures check(s) failed"
-    exit 1
-  fi
-  echo "PASS: all checks"
-  exit 0
-}
-
-cleanup() {
-  if [[ -d "$prefix" ]]; then
-    WINEPREFIX="$prefix" wineserver -k 2>/dev/null
-    rm -rf "$prefix"
-  fi
-}
-trap cleanup EXIT
+own_prefix_or_exit "$prefix"
+trap 'remove_prefix "$prefix"' EXIT
 
 if [[ ! -f "$installer" ]]; then
   fail "no installer at $installer (cmake --build --preset win32 --target package makes it)"
@@ -53,7 +29,7 @@ if [[ ! -f "$installer" ]]; then
 fi
 rm -rf "$artifacts" "$prefix"
 mkdir -p "$artifacts"
-if ! bash "$here/../../scripts/wine_prefix.sh" "$prefix" >"$artifacts/prefix.log" 2>&1; then
+if ! bash "$project_root/scripts/wine_prefix.sh" "$prefix" >"$artifacts/prefix.log" 2>&1; then
   fail "making the Wine prefix failed (see $artifacts/prefix.log)"
   finish
 fi
@@ -122,13 +98,8 @@ fi
 snapshot "$artifacts/installed"
 
 if [[ -f "$program" ]]; then
-  if bash "$here/../e2e/win32_e2e.sh" --installed "$program" "$artifacts/e2e" "$prefix" \
-      >"$artifacts/e2e.log" 2>&1; then
-    pass "the installed program passes the end-to-end scenario (see e2e.log)"
-  else
-    grep '^FAIL' "$artifacts/e2e.log"
-    fail "the installed program fails the end-to-end scenario (see $artifacts/e2e.log)"
-  fi
+  passes_checks "the installed program passes the end-to-end scenario" "$artifacts/e2e.log" \
+    bash "$here/../e2e/win32_e2e.sh" --installed "$program" "$artifacts/e2e" "$prefix"
 fi
 
 if [[ -f "$uninstaller" ]] && wine_wait "$uninstaller" /S; then

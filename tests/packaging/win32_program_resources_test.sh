@@ -10,39 +10,25 @@
 set -uo pipefail
 export LC_ALL=C
 
-if [[ $# -ne 3 ]]; then
-  echo "usage: $0 PROGRAM.exe PRODUCT_NAME VERSION" >&2
-  exit 2
-fi
+source "$(dirname "$(realpath "$0")")/../../scripts/test_helpers.sh"
+
+[[ $# -eq 3 ]] || usage "PROGRAM.exe PRODUCT_NAME VERSION"
 program=$1
 product=$2
 version=$3
-
-failures=0
-pass() { echo "PASS: $*"; }
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 work=$(mktemp -d /tmp/win32_program_resources.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
 if ! i686-w64-mingw32-windres --input "$program" --output "$work/program.rc" --output-format rc; then
-  echo "FAIL: windres cannot read the resources of $program"
-  exit 1
+  fail "windres cannot read the resources of $program"
+  finish
 fi
 # VALUE "NAME", "TEXT" of the version resource's string table.
 version_string() { sed -n 's/^ *VALUE "'"$1"'", "\(.*\)"$/\1/p' "$work/program.rc"; }
-expect_string() {  # NAME EXPECTED
-  local actual
-  actual=$(version_string "$1")
-  if [[ "$actual" == "$2" ]]; then
-    pass "version resource: $1 is '$actual'"
-  else
-    fail "version resource: $1 is '$actual', expected '$2'"
-  fi
-}
-expect_string ProductName "$product"
-expect_string ProductVersion "$version"
-expect_string FileVersion "$version"
+expect_equal "version resource: ProductName" "$(version_string ProductName)" "$product"
+expect_equal "version resource: ProductVersion" "$(version_string ProductVersion)" "$version"
+expect_equal "version resource: FileVersion" "$(version_string FileVersion)" "$version"
 description=$(version_string FileDescription)
 if [[ -n "$description" ]]; then
   pass "version resource: FileDescription is '$description'"
@@ -50,12 +36,8 @@ else
   fail "version resource: no FileDescription"
 fi
 IFS=. read -r major minor patch <<<"$version"
-numbers=$(sed -n 's/^ *FILEVERSION \(.*\)$/\1/p' "$work/program.rc" | tr -d ' ')
-if [[ "$numbers" == "$major,$minor,$patch,0" ]]; then
-  pass "version resource: FILEVERSION is $numbers"
-else
-  fail "version resource: FILEVERSION is '$numbers', expected $major,$minor,$patch,0"
-fi
+expect_equal "version resource: FILEVERSION" \
+  "$(sed -n 's/^ *FILEVERSION \(.*\)$/\1/p' "$work/program.rc" | tr -d ' ')" "$major,$minor,$patch,0"
 
 # The manifest is resource 1 of type 24 (RT_MANIFEST), the one the loader reads at start.
 if ! wrestool --extract --type=24 --name=1 --raw "$program" >"$work/manifest.xml" 2>/dev/null ||
@@ -94,8 +76,4 @@ EOF
   fi
 fi
 
-if [[ $failures -gt 0 ]]; then
-  echo "FAIL: $failures check(s) failed"
-  exit 1
-fi
-echo "PASS: all checks"
+finish

@@ -14,38 +14,24 @@
 set -uo pipefail
 export LC_ALL=C
 
-if [[ $# -ne 3 ]]; then
-  echo "usage: $0 PROGRAM DATA_DIR APPLICATION_ID" >&2
-  exit 2
-fi
+here=$(dirname "$(realpath "$0")")
+source "$here/../../scripts/test_helpers.sh"
+source "$here/../../scripts/private_display.sh"
+
+[[ $# -eq 3 ]] || usage "PROGRAM DATA_DIR APPLICATION_ID"
 program=$(realpath -m "$1")
 data_dir=$(realpath -m "$2")
 id=$3
 
-failures=0
-pass() { echo "PASS: $*"; }
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-finish() {
-  if [[ $failures -gt 0 ]]; then
-    echo "FAIL: $failures check(s) failed"
-    exit 1
-  fi
-  echo "PASS: all checks"
-  exit 0
-}
-
 work=$(mktemp -d /tmp/window_icon_test.XXXXXX)
 xvfb_pid=""
-program_pid=""
 cleanup() {
-  [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
+  stop_process "$program_pid"
+  stop_process "$xvfb_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-source "$(dirname "$(realpath "$0")")/../../scripts/private_display.sh"
 if ! start_xvfb "$work/xvfb.log"; then
   fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   finish
@@ -57,16 +43,12 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 QT_SCALE_FACTOR=2 XDG_DATA_DIRS="$data_dir:/usr/share" "$program" </dev/null \
   >"$work/program.log" 2>&1 &
 program_pid=$!
-window=""
-for _ in $(seq 150); do
-  window=$(xdotool search --name '^Form1$' 2>/dev/null | head -n 1)
-  [[ -n "$window" ]] && xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (' && break
-  sleep 0.1
-done
-if [[ -z "$window" ]]; then
+has_icon() { xprop -id "$1" _NET_WM_ICON 2>/dev/null | grep -q 'Icon ('; }
+if ! window=$(wait_window Form1 15); then
   fail "Form1 did not appear: $(head -c 500 "$work/program.log")"
   finish
 fi
+wait_until 5 has_icon "$window" || true
 
 desktop="$data_dir/applications/$id.desktop"
 wm_class=$(xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p')

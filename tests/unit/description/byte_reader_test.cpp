@@ -5,28 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/expect_form_error.h"
+
 namespace platform {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// Runs `read` and returns the FormError it throws; fails the test if it throws none.
-template <typename Read>
-FormError error_of(Read read)
-{
-    try {
-        read();
-    } catch (const FormError& error) {
-        return error;
-    }
-    ADD_FAILURE() << "no FormError thrown";
-    return FormError(FormError::Kind::Syntax, NoLocation{}, "none thrown");
-}
-
-std::size_t offset_of(const FormError& error)
-{
-    return std::get<StreamLocation>(error.location()).offset;
-}
+using Kind = FormError::Kind;
+using test::expect_form_error;
 
 TEST(ByteReader, ReadsLittleEndianIntegersAndAdvances)
 {
@@ -60,18 +46,18 @@ TEST(ByteReader, ShortReadThrowsAtTheFirstMissingByteAndKeepsTheCursor)
     const Bytes bytes = {0xaa, 0x01, 0x02};
     ByteReader in(bytes, "resource TFORM2");
     in.read_u8("a");
-    const FormError error = error_of([&] { in.read_u32("an Int32 value"); });
-    EXPECT_EQ(error.kind(), FormError::Kind::Truncated);
-    EXPECT_EQ(offset_of(error), 3u);
-    EXPECT_STREQ(error.what(),
-                 "resource TFORM2: offset 0x3: unexpected end of stream in an Int32 value: 4 "
-                 "bytes needed, 2 left");
+    expect_form_error([&] { in.read_u32("an Int32 value"); },
+                      {.kind = Kind::Truncated,
+                       .location = StreamLocation{"resource TFORM2", 3},
+                       .message = "resource TFORM2: offset 0x3: unexpected end of stream in an "
+                                  "Int32 value: 4 bytes needed, 2 left"});
     EXPECT_EQ(in.offset(), 1u);
     EXPECT_EQ(in.read_u16("a"), 0x0201);
 
-    const FormError at_end = error_of([&] { in.peek_u8("the value tag"); });
-    EXPECT_STREQ(at_end.what(),
-                 "resource TFORM2: offset 0x3: unexpected end of stream, expected the value tag");
+    expect_form_error(
+        [&] { in.peek_u8("the value tag"); },
+        {.message =
+             "resource TFORM2: offset 0x3: unexpected end of stream, expected the value tag"});
 }
 
 TEST(ByteReader, ReadBytesChecksTheWholeLengthFirst)
@@ -79,9 +65,8 @@ TEST(ByteReader, ReadBytesChecksTheWholeLengthFirst)
     const Bytes bytes = {1, 2, 3, 4};
     ByteReader in(bytes, "test");
     in.read_u8("a");
-    EXPECT_EQ(error_of([&] { in.read_bytes(SIZE_MAX, "data"); }).kind(),
-              FormError::Kind::Truncated);
-    EXPECT_EQ(error_of([&] { in.read_bytes(4, "data"); }).kind(), FormError::Kind::Truncated);
+    expect_form_error([&] { in.read_bytes(SIZE_MAX, "data"); }, {.kind = Kind::Truncated});
+    expect_form_error([&] { in.read_bytes(4, "data"); }, {.kind = Kind::Truncated});
     const auto rest = in.read_bytes(3, "data");
     EXPECT_EQ(Bytes(rest.begin(), rest.end()), (Bytes{2, 3, 4}));
     EXPECT_TRUE(in.read_bytes(0, "data").empty());
@@ -92,10 +77,10 @@ TEST(ByteReader, ShortStringLengthPastTheEndNamesTheLengthByte)
     const Bytes bytes = {'x', 0x05, 'a', 'b'};
     ByteReader in(bytes, "test");
     in.read_u8("a");
-    const FormError error = error_of([&] { in.read_short_string("class name"); });
-    EXPECT_EQ(error.kind(), FormError::Kind::LengthPastEnd);
-    EXPECT_EQ(offset_of(error), 1u);
-    EXPECT_EQ(error.detail(), "class name length 5 exceeds the 2 bytes left");
+    expect_form_error([&] { in.read_short_string("class name"); },
+                      {.kind = Kind::LengthPastEnd,
+                       .location = StreamLocation{"test", 1},
+                       .detail = "class name length 5 exceeds the 2 bytes left"});
     EXPECT_EQ(in.offset(), 1u);
 
     const Bytes fits = {0x02, 'a', 'b'};
@@ -134,9 +119,8 @@ TEST(ByteReader, CountIsCheckedWithoutMultiplying)
             EXPECT_EQ(in.read_count(c.element_size, "wide string"), c.count);
             EXPECT_EQ(in.offset(), 4u);
         } else {
-            const FormError error = error_of([&] { in.read_count(c.element_size, "wide string"); });
-            EXPECT_EQ(error.kind(), FormError::Kind::LengthPastEnd);
-            EXPECT_EQ(offset_of(error), 0u);
+            expect_form_error([&] { in.read_count(c.element_size, "wide string"); },
+                              {.kind = Kind::LengthPastEnd, .location = StreamLocation{"test", 0}});
             EXPECT_EQ(in.offset(), 0u);
         }
     }
@@ -146,10 +130,11 @@ TEST(ByteReader, CountMessageGivesTheCountAndTheBytesLeft)
 {
     const Bytes bytes = {0x00, 0x28, 0x6b, 0xee, 1, 2, 3};  // 4000000000
     ByteReader in(bytes, "resource TFORM2");
-    EXPECT_EQ(error_of([&] { in.read_count(1, "string"); }).detail(),
-              "string length 4000000000 exceeds the 3 bytes left");
-    EXPECT_EQ(error_of([&] { in.read_count(2, "wide string"); }).detail(),
-              "wide string length 4000000000 (2 bytes each) exceeds the 3 bytes left");
+    expect_form_error([&] { in.read_count(1, "string"); },
+                      {.detail = "string length 4000000000 exceeds the 3 bytes left"});
+    expect_form_error(
+        [&] { in.read_count(2, "wide string"); },
+        {.detail = "wide string length 4000000000 (2 bytes each) exceeds the 3 bytes left"});
 }
 
 TEST(ByteReader, SubReaderKeepsStreamOffsetsAndCannotPassItsEnd)
@@ -164,13 +149,12 @@ TEST(ByteReader, SubReaderKeepsStreamOffsetsAndCannotPassItsEnd)
     EXPECT_EQ(inner.read_u16("a"), 0x2211);
 
     // The parent still has a byte left, but the sub-reader's block ends before it.
-    const FormError error = error_of([&] { inner.read_u16("an Int16 value"); });
-    EXPECT_EQ(error.kind(), FormError::Kind::Truncated);
-    EXPECT_EQ(offset_of(error), 5u);
+    expect_form_error([&] { inner.read_u16("an Int16 value"); },
+                      {.kind = Kind::Truncated, .location = StreamLocation{"test", 5}});
     EXPECT_EQ(inner.read_u8("a"), 0x33);
     EXPECT_EQ(in.read_u8("a"), 0x44);
 
-    EXPECT_EQ(error_of([&] { in.sub_reader(1, "block"); }).kind(), FormError::Kind::Truncated);
+    expect_form_error([&] { in.sub_reader(1, "block"); }, {.kind = Kind::Truncated});
 }
 
 }  // namespace

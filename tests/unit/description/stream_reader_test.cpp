@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "support/bad_forms.h"
+#include "support/expect_form_error.h"
 #include "description/limits.h"
 #include "description/text_writer.h"
 #include "support/stream_bytes.h"
@@ -17,12 +18,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using Kind = FormError::Kind;
+using test::expect_form_error;
 using test::StreamBytes;
-
-std::size_t offset_of(const Location& location)
-{
-    return std::get<StreamLocation>(location).offset;
-}
 
 std::size_t offset_of(const Position& position)
 {
@@ -293,14 +290,8 @@ TEST(FormStreamReader, RejectsMalformedStreamsAtTheBadByte)
 {
     for (const BadStream& bad : bad_streams()) {
         SCOPED_TRACE(bad.name);
-        try {
-            read_form_stream(bad.bytes, "bad.bin");
-            ADD_FAILURE() << "read without error";
-        } catch (const FormError& error) {
-            EXPECT_EQ(error.kind(), bad.kind) << error.what();
-            EXPECT_EQ(error.location(), Location(StreamLocation{"bad.bin", bad.offset}))
-                << error.what();
-        }
+        expect_form_error([&] { read_form_stream(bad.bytes, "bad.bin"); },
+                          {.kind = bad.kind, .location = StreamLocation{"bad.bin", bad.offset}});
     }
 }
 
@@ -369,14 +360,10 @@ TEST(FormStreamReader, RefusesWhatIsOverALimitNamingIt)
     };
     for (const OverLimit& over : cases) {
         SCOPED_TRACE(over.name);
-        try {
-            read_form_stream(over.make(), "big.bin");
-            ADD_FAILURE() << "read without error";
-        } catch (const FormError& error) {
-            EXPECT_EQ(error.kind(), Kind::LimitExceeded) << error.what();
-            EXPECT_EQ(offset_of(error.location()), over.offset) << error.what();
-            EXPECT_EQ(error.detail(), over.detail);
-        }
+        expect_form_error([&] { read_form_stream(over.make(), "big.bin"); },
+                          {.kind = Kind::LimitExceeded,
+                           .location = StreamLocation{"big.bin", over.offset},
+                           .detail = over.detail});
     }
 }
 
@@ -406,12 +393,8 @@ TEST(FormStreamReader, BadSignatureMessageShowsTheBytesFound)
     };
     for (const auto& [bytes, message] : cases) {
         SCOPED_TRACE(message);
-        try {
-            read_form_stream(bytes, "resource TFORM3");
-            ADD_FAILURE() << "read without error";
-        } catch (const FormError& error) {
-            EXPECT_STREQ(error.what(), message);
-        }
+        expect_form_error([&] { read_form_stream(bytes, "resource TFORM3"); },
+                          {.message = message});
     }
 }
 
@@ -419,13 +402,8 @@ TEST(FormStreamReader, ErrorNamesTheComponentAndProperty)
 {
     StreamBytes s;
     s.form_with_property("Items").u8({0x0e, 0x01}).str("Width").u8({0x7f});
-    try {
-        read_form_stream(s.bytes, "bad.bin");
-        ADD_FAILURE() << "read without error";
-    } catch (const FormError& error) {
-        EXPECT_EQ(error.component(), "Form1");
-        EXPECT_EQ(error.property(), "Width");
-    }
+    expect_form_error([&] { read_form_stream(s.bytes, "bad.bin"); },
+                      {.component = "Form1", .property = "Width"});
 }
 
 // Converting a bad stream to text as formconv does must give exactly the expected message.
@@ -437,16 +415,10 @@ TEST_P(BadStreamFixture, GivesItsExpectedMessage)
     const std::string bytes = test::read_data_file(relative);
     const Bytes stream(bytes.begin(), bytes.end());
     ASSERT_TRUE(has_form_stream_signature(stream)) << "formconv would read it as text";
-    std::string actual = "(no error)";
-    try {
-        write_form_text(read_form_stream(stream, relative));
-    } catch (const FormError& error) {
-        actual = error.what();
-    }
     const std::string expected = test::expected_message(GetParam());
-    EXPECT_FALSE(expected.empty()) << "no bad/" << GetParam() << ".expected; actual message:\n"
-                                   << actual;
-    EXPECT_EQ(actual, expected);
+    EXPECT_FALSE(expected.empty()) << "no bad/" << GetParam() << ".expected";
+    expect_form_error([&] { write_form_text(read_form_stream(stream, relative)); },
+                      {.message = expected});
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, BadStreamFixture, ::testing::ValuesIn(test::bad_fixtures(".bin")),

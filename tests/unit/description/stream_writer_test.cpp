@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "support/bad_forms.h"
+#include "support/expect_form_error.h"
 #include "description/limits.h"
 #include "description/stream_reader.h"
 #include "description/text_reader.h"
@@ -234,13 +235,8 @@ TEST(FormStreamWriter, RefusesTreesTheLayoutCannotHold)
         SCOPED_TRACE(bad.name);
         Node tree = form();
         bad.spoil(tree);
-        try {
-            write_form_stream(tree);
-            ADD_FAILURE() << "written without error";
-        } catch (const FormError& error) {
-            EXPECT_EQ(error.kind(), bad.kind);
-            EXPECT_EQ(error.what(), bad.message);
-        }
+        expect_form_error([&] { write_form_stream(tree); },
+                          {.kind = bad.kind, .message = bad.message});
     }
 }
 
@@ -248,17 +244,12 @@ TEST(FormStreamWriter, ErrorIsLocatedWhereTheValueCameFrom)
 {
     Node tree = read_form_text("object Form1: TForm1\n  Left = 5\nend\n", "Unit1.form");
     tree.properties[0].value.integer = 1000;  // still typed Int8
-    try {
-        write_form_stream(tree);
-        ADD_FAILURE() << "written without error";
-    } catch (const FormError& error) {
-        EXPECT_EQ(error.location(), Location(SourceLocation{"Unit1.form", 2, 10}));
-        EXPECT_EQ(error.component(), "Form1");
-        EXPECT_EQ(error.property(), "Left");
-        EXPECT_STREQ(error.what(),
-                     "Unit1.form:2:10: Int8 value 1000 in property 'Left' of 'Form1' is out of "
-                     "range (-128..127)");
-    }
+    expect_form_error([&] { write_form_stream(tree); },
+                      {.location = SourceLocation{"Unit1.form", 2, 10},
+                       .message = "Unit1.form:2:10: Int8 value 1000 in property 'Left' of "
+                                  "'Form1' is out of range (-128..127)",
+                       .component = "Form1",
+                       .property = "Left"});
 }
 
 TEST(FormStreamWriter, RefusesComponentsNestedTooDeep)
@@ -269,12 +260,7 @@ TEST(FormStreamWriter, RefusesComponentsNestedTooDeep)
         parent.children.push_back(std::move(tree));
         tree = std::move(parent);
     }
-    try {
-        write_form_stream(tree);
-        ADD_FAILURE() << "written without error";
-    } catch (const FormError& error) {
-        EXPECT_EQ(error.kind(), Kind::NestingTooDeep);
-    }
+    expect_form_error([&] { write_form_stream(tree); }, {.kind = Kind::NestingTooDeep});
     EXPECT_NO_THROW(write_form_stream(std::move(tree.children[0])));
 }
 

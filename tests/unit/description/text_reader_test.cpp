@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "support/bad_forms.h"
+#include "support/expect_form_error.h"
 #include "description/limits.h"
 #include "description/stream_writer.h"
 #include "support/tree_builders.h"
@@ -204,12 +205,9 @@ TEST(FormTextReader, LocatesEachPartAtItsFirstCharacter)
 
     // Columns count characters: the 'x' after two two-byte characters is at column 14
     // (byte 16).
-    try {
-        read_form_text("object F: T\n  P = '\xc3\xa9\xc3\xa9' + x\nend\n", "t");
-        ADD_FAILURE() << "read without error";
-    } catch (const FormError& error) {
-        EXPECT_EQ(error.location(), Location(SourceLocation{"t", 2, 14}));
-    }
+    expect_form_error(
+        [] { read_form_text("object F: T\n  P = '\xc3\xa9\xc3\xa9' + x\nend\n", "t"); },
+        {.location = SourceLocation{"t", 2, 14}});
 }
 
 struct BadText {
@@ -314,14 +312,9 @@ TEST(FormTextReader, RejectsMalformedTextWhereTheFaultIs)
 {
     for (const BadText& bad : bad_texts()) {
         SCOPED_TRACE(bad.name);
-        try {
-            read_form_text(bad.text, "bad.form");
-            ADD_FAILURE() << "read without error";
-        } catch (const FormError& error) {
-            EXPECT_EQ(error.kind(), bad.kind) << error.what();
-            EXPECT_EQ(error.location(), Location(SourceLocation{"bad.form", bad.line, bad.column}))
-                << error.what();
-        }
+        expect_form_error(
+            [&] { read_form_text(bad.text, "bad.form"); },
+            {.kind = bad.kind, .location = SourceLocation{"bad.form", bad.line, bad.column}});
     }
 }
 
@@ -380,15 +373,10 @@ TEST(FormTextReader, RefusesWhatIsOverALimitNamingIt)
     };
     for (const OverLimit& over : cases) {
         SCOPED_TRACE(over.name);
-        try {
-            read_form_text(over.make(), "big.form");
-            ADD_FAILURE() << "read without error";
-        } catch (const FormError& error) {
-            EXPECT_EQ(error.kind(), Kind::LimitExceeded) << error.what();
-            EXPECT_EQ(error.location(),
-                      Location(SourceLocation{"big.form", over.line, over.column}));
-            EXPECT_EQ(error.detail(), over.detail);
-        }
+        expect_form_error([&] { read_form_text(over.make(), "big.form"); },
+                          {.kind = Kind::LimitExceeded,
+                           .location = SourceLocation{"big.form", over.line, over.column},
+                           .detail = over.detail});
     }
 }
 
@@ -405,14 +393,12 @@ TEST(FormTextReader, AcceptsCountsUpToTheLimit)
 
 TEST(FormTextReader, ErrorNamesTheComponentAndProperty)
 {
-    try {
-        read_form_text("object Form1: TForm1\n  object Label1: TLabel\n    Caption = #99999\n",
-                       "t");
-        ADD_FAILURE() << "read without error";
-    } catch (const FormError& error) {
-        EXPECT_EQ(error.component(), "Label1");
-        EXPECT_EQ(error.property(), "Caption");
-    }
+    expect_form_error(
+        [] {
+            read_form_text("object Form1: TForm1\n  object Label1: TLabel\n    Caption = #99999\n",
+                           "t");
+        },
+        {.component = "Label1", .property = "Caption"});
 }
 
 // Converting a bad text to a stream as formconv does must give exactly the expected message.
@@ -421,16 +407,11 @@ class BadTextFixture : public ::testing::TestWithParam<std::string> {};
 TEST_P(BadTextFixture, GivesItsExpectedMessage)
 {
     const std::string relative = "bad/" + GetParam() + ".form";
-    std::string actual = "(no error)";
-    try {
-        write_form_stream(read_form_text(test::read_data_file(relative), relative));
-    } catch (const FormError& error) {
-        actual = error.what();
-    }
     const std::string expected = test::expected_message(GetParam());
-    EXPECT_FALSE(expected.empty()) << "no bad/" << GetParam() << ".expected; actual message:\n"
-                                   << actual;
-    EXPECT_EQ(actual, expected);
+    EXPECT_FALSE(expected.empty()) << "no bad/" << GetParam() << ".expected";
+    expect_form_error(
+        [&] { write_form_stream(read_form_text(test::read_data_file(relative), relative)); },
+        {.message = expected});
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, BadTextFixture, ::testing::ValuesIn(test::bad_fixtures(".form")),

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "support/bad_forms.h"
+#include "support/expect_form_error.h"
 #include "description/limits.h"
 #include "description/text_reader.h"
 #include "support/tree_builders.h"
@@ -289,13 +290,8 @@ TEST(FormTextWriter, RefusesTreesTheTextCannotExpress)
         SCOPED_TRACE(bad.name);
         Node tree = form_with({});
         bad.spoil(tree);
-        try {
-            write_form_text(tree);
-            ADD_FAILURE() << "written without error";
-        } catch (const FormError& error) {
-            EXPECT_EQ(error.kind(), bad.kind);
-            EXPECT_EQ(error.what(), bad.message);
-        }
+        expect_form_error([&] { write_form_text(tree); },
+                          {.kind = bad.kind, .message = bad.message});
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/expect_form_error.h"
 #include "description/form_error.h"
 #include "description/limits.h"
 #include "description/stream_reader.h"
@@ -16,6 +17,7 @@
 
 using namespace platform;
 using namespace test_classes;
+using platform::test::expect_form_error;
 
 namespace {
 
@@ -168,14 +170,11 @@ TEST(FormLoader, RejectsBadDescriptionsWithKindAndLocation)
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.name);
         TPanelRoot root;
-        try {
-            load_component(root, read_form_text(wrap(c.body), "bad.form"), registry());
-            ADD_FAILURE() << "loaded";
-        } catch (const FormError& e) {
-            EXPECT_EQ(e.kind(), c.kind);
-            EXPECT_EQ(e.location(), Location(SourceLocation{"bad.form", c.line, c.column}));
-            EXPECT_EQ(std::string(e.what()), c.message);
-        }
+        expect_form_error(
+            [&] { load_component(root, read_form_text(wrap(c.body), "bad.form"), registry()); },
+            {.kind = c.kind,
+             .location = SourceLocation{"bad.form", c.line, c.column},
+             .message = c.message});
         // Nothing the failed load made stays behind, and no field points at it.
         EXPECT_EQ(root.ComponentCount(), 0);
         EXPECT_EQ(root.Widget1, nullptr);
@@ -210,13 +209,9 @@ TEST(FormLoader, ChecksPublishedFieldsAndTheRootClass)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TPanelRoot root;
-        try {
-            load_component(root, read_form_text(c.text, "f.form"), registry());
-            ADD_FAILURE() << "loaded";
-        } catch (const FormError& e) {
-            EXPECT_EQ(e.kind(), c.kind) << e.what();
-            EXPECT_EQ(std::string(e.what()), c.message);
-        }
+        expect_form_error(
+            [&] { load_component(root, read_form_text(c.text, "f.form"), registry()); },
+            {.kind = c.kind, .message = c.message});
         EXPECT_EQ(root.ComponentCount(), 0);
         EXPECT_EQ(root.Widget1, nullptr);
     }
@@ -230,14 +225,10 @@ TEST(FormLoader, RejectsComponentNamesThatAreNotIdentifiers)
     tree.source = "resource TEST";
     tree.children[0].position = StreamOffset{0x2a};
     TPanelRoot root;
-    try {
-        load_component(root, tree, registry());
-        FAIL() << "loaded";
-    } catch (const FormError& e) {
-        EXPECT_EQ(e.kind(), FormError::Kind::InvalidComponentName);
-        EXPECT_STREQ(e.what(),
-                     "resource TEST: offset 0x2a: '9lives' is not a valid component name");
-    }
+    expect_form_error(
+        [&] { load_component(root, tree, registry()); },
+        {.kind = FormError::Kind::InvalidComponentName,
+         .message = "resource TEST: offset 0x2a: '9lives' is not a valid component name"});
     EXPECT_EQ(root.ComponentCount(), 0);
 }
 
@@ -315,14 +306,9 @@ TEST(FormLoader, RefusesATreeBuiltInCodeOverALimit)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TPanelRoot root;
-        try {
-            // The tree is destroyed at the end of the statement, deep as it may be.
-            load_component(root, c.make(), registry());
-            ADD_FAILURE() << "loaded";
-        } catch (const FormError& e) {
-            EXPECT_EQ(e.kind(), c.kind) << e.what();
-            EXPECT_EQ(e.detail(), c.detail);
-        }
+        // The tree is destroyed at the end of the statement, deep as it may be.
+        expect_form_error([&] { load_component(root, c.make(), registry()); },
+                          {.kind = c.kind, .detail = c.detail});
         EXPECT_EQ(root.ComponentCount(), 0);
     }
 }
@@ -339,14 +325,10 @@ TEST(FormLoader, NamesTheComponentPastTheDepthLimit)
     tree.source = "resource DEEP";
     at->position = StreamOffset{0x99};
     TPanelRoot root;
-    try {
-        load_component(root, tree, registry());
-        FAIL() << "loaded";
-    } catch (const FormError& e) {
-        EXPECT_EQ(e.component(), "N65");
-        EXPECT_STREQ(e.what(),
-                     "resource DEEP: offset 0x99: components nested deeper than 64 levels");
-    }
+    expect_form_error(
+        [&] { load_component(root, tree, registry()); },
+        {.message = "resource DEEP: offset 0x99: components nested deeper than 64 levels",
+         .component = "N65"});
 }
 
 TEST(FormLoader, SecondRootOfTheSameNameUnderOneOwnerGetsTheNextFreeName)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/expect_form_error.h"
 #include "description/form_error.h"
 #include "resources/resource_not_found_error.h"
 #include "support/stream_bytes.h"
@@ -102,13 +103,9 @@ TEST(IconImage, NamesWhatItCannotDecodeAndWhere)
         SCOPED_TRACE(c.name);
         Bytes bitmap = sixteen_colour_bitmap();
         c.change(bitmap);
-        try {
-            decode_icon_image(bitmap, "resource #1");
-            ADD_FAILURE() << "nothing thrown";
-        } catch (const FormError& e) {
-            EXPECT_EQ(e.kind(), c.kind) << e.what();
-            EXPECT_EQ(e.location(), Location(StreamLocation{"resource #1", c.offset})) << e.what();
-        }
+        test::expect_form_error(
+            [&] { decode_icon_image(bitmap, "resource #1"); },
+            {.kind = c.kind, .location = StreamLocation{"resource #1", c.offset}});
     }
 }
 

@@ -1,3 +1,5 @@
+#include "resources/resources.h"
+
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -8,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "resources/resource_not_found_error.h"
-#include "resources/resources.h"
 
-// Looks up what tests/data/resources/test.rc puts into unit_tests; the expectations are
-// read from the files that script names, not from the generated table.
+// Looks up what tests/data/resources/test.rc puts into unit_tests: on Linux the table rescomp
+// generates, on Windows the resource directory windres builds. One contract, so one set of
+// tests for both; the expectations are read from the files the script names.
 
 namespace platform {
 namespace {
@@ -43,40 +45,32 @@ std::uint32_t u32(std::span<const std::uint8_t> b, std::size_t at)
 constexpr std::uint16_t chinese_taiwan = 0x0404;
 constexpr std::uint16_t neutral = 0;
 
-TEST(FindResource, RawDataHoldsTheFileBytesAndItsLanguage)
+TEST(FindResource, FindsEachResourceOfTheScriptInItsLanguage)
 {
-    const ResourceData found = find_resource(ResourceType::RawData, "TFORM1");
-    EXPECT_EQ(bytes_of(found), data_file("all_bytes.bin"));
-    EXPECT_EQ(found.language, neutral);
-}
-
-TEST(FindResource, EmptyFileGivesAnEmptyResource)
-{
-    const ResourceData found = find_resource(ResourceType::RawData, "TEMPTY");
-    EXPECT_TRUE(found.bytes.empty());
-    EXPECT_EQ(found.language, neutral);
-}
-
-TEST(FindResource, NamesCompareIgnoringCase)
-{
-    // "Lower" is written in mixed case in the script; TFORM1 in upper case.
-    for (const char* name : {"tform1", "TForm1", "LOWER", "lower", "Lower"}) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(bytes_of(find_resource(ResourceType::RawData, name)), data_file("all_bytes.bin"));
+    struct Case {
+        const char* why;
+        const char* name;
+        const char* file;  // what the bytes must be
+        std::uint16_t language;
+    };
+    const Case cases[] = {
+        {"raw data", "TFORM1", "all_bytes.bin", neutral},
+        {"empty file", "TEMPTY", "empty.bin", neutral},
+        {"lower case asked, upper case stored", "tform1", "all_bytes.bin", neutral},
+        {"mixed case asked", "TForm1", "all_bytes.bin", neutral},
+        {"mixed case in the script, upper case asked", "LOWER", "all_bytes.bin", neutral},
+        {"mixed case in the script, lower case asked", "lower", "all_bytes.bin", neutral},
+        {"mixed case in the script, asked as written", "Lower", "all_bytes.bin", neutral},
+        {"numbered", "#7", "all_bytes.bin", neutral},
+        // 1033 comes first in the script and in the directory; 1028 is the lower number.
+        {"two languages", "TwoLang", "all_bytes.bin", chinese_taiwan},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const ResourceData found = find_resource(ResourceType::RawData, c.name);
+        EXPECT_EQ(bytes_of(found), data_file(c.file));
+        EXPECT_EQ(found.language, c.language);
     }
-}
-
-TEST(FindResource, NumberedResourceIsAskedForWithHash)
-{
-    EXPECT_EQ(bytes_of(find_resource(ResourceType::RawData, "#7")), data_file("all_bytes.bin"));
-}
-
-TEST(FindResource, LowestLanguageWinsWhenANameHasSeveral)
-{
-    // TWOLANG is 256 bytes in 1028 and empty in 1033.
-    const ResourceData found = find_resource(ResourceType::RawData, "twolang");
-    EXPECT_EQ(found.language, chinese_taiwan);
-    EXPECT_EQ(bytes_of(found), data_file("all_bytes.bin"));
 }
 
 TEST(FindResource, MissingResourceThrowsNamingIt)
@@ -93,6 +87,10 @@ TEST(FindResource, MissingResourceThrowsNamingIt)
         {"icon image numbers stop at 4", ResourceType::Icon, "#5"},
         {"a number is not a name", ResourceType::RawData, "7"},
         {"empty name", ResourceType::RawData, ""},
+        {"number 0 does not exist", ResourceType::RawData, "#0"},
+        {"numbers stop at 65535", ResourceType::RawData, "#65543"},
+        {"a number is written without leading zeros", ResourceType::RawData, "#07"},
+        {"a number is decimal digits only", ResourceType::RawData, "#7a"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
