@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows installer as a user meets it, under Wine in a fresh prefix. First what it
-# is: a Unicode installer with a version resource of its own. Then, once for everyone
+# is: a Unicode installer with a version resource of its own, whose pages show the licence
+# (on an X server of the test's own). Then, once for everyone
 # (/AllUsers, what a silent install does by default) and once for the user alone
 # (/CurrentUser): a silent install; the files, the licence among them, in Program Files or
 # the user's own programs folder; the program's Start-menu shortcut and no other; its entry
@@ -46,7 +47,11 @@ finish() {
   exit 0
 }
 
+xvfb_pid=""
+openbox_pid=""
 cleanup() {
+  [[ -n "$openbox_pid" ]] && kill "$openbox_pid" 2>/dev/null
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
   if [[ -d "$prefix" ]]; then
     WINEPREFIX="$prefix" wineserver -k 2>/dev/null
     rm -rf "$prefix"
@@ -117,8 +122,6 @@ unix_path() {  # WINDOWS_PATH
   printf '%s\n' "$prefix/drive_c/${path#[Cc]:/}"
 }
 
-snapshot "$artifacts/before"
-
 # A Unicode installer calls the wide (...W) functions of Windows, an ANSI one the ...A ones.
 imports=$(i686-w64-mingw32-objdump -p "$installer" | awk '/DLL Name:/ { dll = $3 } $3 ~ /^[A-Za-z]/ && NF == 3 { print $3 }')
 if grep -qx 'RegSetValueExW' <<<"$imports" && grep -qx 'CreateDirectoryW' <<<"$imports" &&
@@ -141,6 +144,55 @@ if i686-w64-mingw32-windres --input "$installer" --output "$artifacts/installer.
 else
   fail "windres reads no resources from the installer: $(cat "$artifacts/windres.log")"
 fi
+
+# The licence as the installer shows it: run without /S on an X server of its own, past the
+# welcome page to the next, which is read back by OCR; then cancelled, so that nothing is
+# installed. The page must show LICENSE's terms.
+source "$here/../../scripts/private_display.sh"
+terms=$(grep -m 1 -A 2 '^Copyright' "$here/../../LICENSE" | tail -n 1 | cut -d ' ' -f 1-4)
+page_text=""
+if start_xvfb "$artifacts/xvfb.log" && start_openbox "$artifacts/openbox.log"; then
+  wine "$installer" >>"$artifacts/wine.log" 2>&1 </dev/null &
+  window=""
+  for _ in $(seq 150); do
+    window=$(xdotool search --onlyvisible --name "^$product Setup" 2>/dev/null | head -n 1)
+    [[ -n "$window" ]] && break
+    sleep 0.2
+  done
+  if [[ -n "$window" ]]; then
+    xdotool windowactivate --sync "$window" key --clearmodifiers Return
+    for _ in $(seq 20); do
+      sleep 0.5
+      eval "$(xdotool getwindowgeometry --shell "$window")"
+      import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$artifacts/licence-page.png"
+      convert "$artifacts/licence-page.png" -resize 300% "$artifacts/licence-page-large.png"
+      page_text=$(tesseract "$artifacts/licence-page-large.png" - 2>/dev/null)
+      grep -q 'License Agreement' <<<"$page_text" && break
+    done
+    # Cancel, and say yes to quitting.
+    xdotool windowactivate --sync "$window" key --clearmodifiers Escape
+    sleep 1
+    confirm=$(xdotool search --onlyvisible --name "^$product Setup" 2>/dev/null | grep -vx "$window" | head -n 1)
+    [[ -n "$confirm" ]] && xdotool windowactivate --sync "$confirm" key --clearmodifiers Return
+  fi
+  timeout 30 wineserver -w || wineserver -k
+  printf '%s\n' "$page_text" >"$artifacts/licence-page.txt"
+  if grep -q 'License Agreement' <<<"$page_text" && grep -qF "$terms" <<<"$page_text"; then
+    pass "the installer's second page is the licence, showing '$terms ...'"
+  else
+    fail "the installer shows no licence page with '$terms' (see licence-page.png, licence-page.txt)"
+  fi
+else
+  fail "no X server and window manager for the installer's pages (see $artifacts/xvfb.log)"
+fi
+[[ -n "$openbox_pid" ]] && kill "$openbox_pid" 2>/dev/null
+[[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+wait 2>/dev/null
+openbox_pid=""
+xvfb_pid=""
+unset DISPLAY
+
+snapshot "$artifacts/before"
 
 uninstall_key="Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\$product"
 
