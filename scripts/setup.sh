@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build needs, only those that are missing.
 # Usage: scripts/setup.sh [linux|test|bench|gui|win32|package|fuzz]...   (default: linux)
-#   linux    what building and running the program needs: compilers, CMake, Ninja, Qt 6
-#            Widgets, the icon renderer, and the fonts the program needs (a Traditional
-#            Chinese one for its label)
+#   linux    what building and running the program needs: compilers, CMake, Ninja,
+#            dpkg-buildflags (the hardening flags of the linux preset), Qt 6 Widgets, the
+#            icon renderer, and the fonts the program needs (a Traditional Chinese one for
+#            its label)
 #   test     GoogleTest, clang-format, and the desktop-entry and AppStream validators the
 #            install test runs
 #   bench    what bench/ is built with: Google Benchmark, QUiLoader (qt6-tools-dev, and the
@@ -16,7 +17,8 @@
 #   win32    the mingw-w64 cross compiler and Wine (32-bit, through i386 multiarch) with its
 #            fonts, a display for the end-to-end test under Wine, and the locales it runs
 #            the program in
-#   package  what makes and checks the packages: dpkg-shlibdeps, lintian, NSIS
+#   package  what makes and checks the packages: dpkg-shlibdeps, lintian, NSIS, and git,
+#            whose last commit dates the packages' files
 #   fuzz     Debian's clang with its libFuzzer and sanitizer run-times, for `make fuzz`
 set -euo pipefail
 
@@ -25,8 +27,8 @@ need_i386=0
 need_locales=()
 for group in "${@:-linux}"; do
   case "$group" in
-    linux) want+=(g++ cmake ninja-build make pkg-config qt6-base-dev libxcb1-dev librsvg2-bin
-                  fontconfig fonts-dejavu-core fonts-arphic-uming) ;;
+    linux) want+=(g++ cmake ninja-build make pkg-config dpkg-dev qt6-base-dev libxcb1-dev
+                  librsvg2-bin fontconfig fonts-dejavu-core fonts-arphic-uming) ;;
     test)  want+=(libgtest-dev googletest clang-format desktop-file-utils appstream) ;;
     bench) want+=(libbenchmark-dev qt6-tools-dev libqt6opengl6-dev libx11-dev libxdamage-dev
                   libxtst-dev time python3 valgrind) ;;
@@ -38,7 +40,7 @@ for group in "${@:-linux}"; do
                   imagemagick fonts-arphic-uming python3)
            need_i386=1
            need_locales+=(zh_TW.UTF-8 en_US.UTF-8) ;;
-    package) want+=(dpkg-dev lintian nsis) ;;
+    package) want+=(dpkg-dev lintian nsis git) ;;
     fuzz)    want+=(clang-14 libclang-rt-14-dev) ;;
     *) echo "setup.sh: unknown package group '$group' (expected linux, test, bench, gui, win32, package or fuzz)" >&2
        exit 2 ;;

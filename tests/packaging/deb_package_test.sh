@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package as a user meets it: what it declares (version, the libraries the
-# program links, a font with the label's characters), what lintian says of it, and what it
+# program links, a font with the label's characters, its home page), that lintian has no tag
+# for it, that the program is built hardened as Debian builds, and what it
 # holds once unpacked (install_layout_test.sh), the unpacked program then going through the
 # end-to-end scenario (tests/e2e/linux_e2e.sh) and showing the package's icons at 2x scale
 # (window_icon_test.sh).
@@ -97,13 +98,46 @@ else
   fi
 fi
 
-lintian --tag-display-limit 0 "$deb" >"$artifacts/lintian.txt" 2>"$artifacts/lintian.stderr.txt"
-if grep -q '^E:' "$artifacts/lintian.txt"; then
-  fail "lintian reports errors: $(grep '^E:' "$artifacts/lintian.txt" | tr '\n' ' ')"
+# Every tag lintian knows, the pedantic, informational and experimental ones too, is a
+# failure. (What it says on standard error, such as that it runs as root, is no tag.)
+lintian --pedantic --display-info --display-experimental --tag-display-limit 0 "$deb" \
+  >"$artifacts/lintian.txt" 2>"$artifacts/lintian.stderr.txt"
+lintian_status=$?
+if [[ $lintian_status -ne 0 ]]; then
+  fail "lintian ended with status $lintian_status: $(tr '\n' ' ' <"$artifacts/lintian.stderr.txt")"
 elif [[ -s "$artifacts/lintian.txt" ]]; then
-  pass "lintian reports no errors (other tags: $(tr '\n' ' ' <"$artifacts/lintian.txt"))"
+  fail "lintian tags the package: $(tr '\n' ' ' <"$artifacts/lintian.txt")"
 else
-  pass "lintian reports nothing"
+  pass "lintian --pedantic --display-info --display-experimental has no tag for the package"
+fi
+
+# Hardened as dpkg-buildflags asks: a position-independent executable, relocations read-only
+# and bound at start, the stack protector and fortified calls in use.
+if [[ -x "$program" ]]; then
+  dynamic=$(readelf --dynamic "$program")
+  headers=$(readelf --program-headers "$program")
+  symbols=$(readelf --dyn-syms --wide "$program")
+  for check in "PIE:FLAGS_1.*PIE:$dynamic" "relro:GNU_RELRO:$headers" "bindnow:BIND_NOW:$dynamic" \
+               "stack protector:__stack_chk_fail:$symbols" "fortify:__[a-z_]*_chk@:$symbols"; do
+    IFS=: read -r what pattern _ <<<"$check"
+    text=${check#*:*:}
+    if grep -qE "$pattern" <<<"$text"; then
+      pass "the program is hardened: $what"
+    else
+      fail "the program is not hardened: no $what ('$pattern' in readelf's output)"
+    fi
+  done
+fi
+
+# The home page the package declares is the one its metainfo gives.
+homepage=$(dpkg-deb --field "$deb" Homepage)
+metainfo_homepage=$(python3 -c 'import sys, xml.etree.ElementTree as t
+print(t.parse(sys.argv[1]).getroot().findtext("url[@type=\"homepage\"]"))' \
+  "$root/usr/share/metainfo/$id.metainfo.xml" 2>&1)
+if [[ "$homepage" == https://?* && "$homepage" == "$metainfo_homepage" ]]; then
+  pass "the package's Homepage is $homepage, as in its metainfo"
+else
+  fail "the package's Homepage is '$homepage', its metainfo's '$metainfo_homepage'"
 fi
 
 passes_checks "the unpacked package has the install layout" "$artifacts/layout.log" \

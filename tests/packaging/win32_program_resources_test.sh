@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What the Windows program tells the system about itself: its version resource (product
 # name, version, description), as windres reads it back from the .exe, and its application
-# manifest asking for version 6 of the common controls and declaring that the program is
-# aware of the screen's resolution (it scales its forms itself).
+# manifest asking for version 6 of the common controls, naming Windows 7 to 11 as the
+# versions it supports, asking to run with the rights of whoever starts it, and declaring
+# that the program is aware of the screen's resolution (it scales its forms itself).
 #
 #   tests/packaging/win32_program_resources_test.sh PROGRAM.exe PRODUCT_NAME VERSION
 #
@@ -69,6 +70,42 @@ setting = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}dpiAware"
 print(" ".join((element.text or "").strip() for element in root.iter(setting)))
 EOF
   )
+  # Each version's identifier as Windows knows it; one mistyped is a version not named.
+  supported=$(python3 - "$work/manifest.xml" <<'EOF'
+import sys
+import xml.etree.ElementTree as tree
+ns = {"c": "urn:schemas-microsoft-com:compatibility.v1"}
+root = tree.parse(sys.argv[1]).getroot()
+versions = {
+    "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}": "7",
+    "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}": "8",
+    "{1f676c76-80e1-4239-95bb-83d0f6d0da78}": "8.1",
+    "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}": "10/11",
+}
+print(" ".join(versions.get(os.get("Id", "").lower(), "unknown:" + os.get("Id", ""))
+               for os in root.findall("c:compatibility/c:application/c:supportedOS", ns)))
+EOF
+  )
+  if [[ "$supported" == "7 8 8.1 10/11" ]]; then
+    pass "the manifest names Windows 7, 8, 8.1 and 10/11 as supported"
+  else
+    fail "the manifest names as supported '$supported', expected 7 8 8.1 10/11"
+  fi
+  level=$(python3 - "$work/manifest.xml" <<'EOF'
+import sys
+import xml.etree.ElementTree as tree
+ns = {"v3": "urn:schemas-microsoft-com:asm.v3"}
+root = tree.parse(sys.argv[1]).getroot()
+path = "v3:trustInfo/v3:security/v3:requestedPrivileges/v3:requestedExecutionLevel"
+print(" ".join("%s uiAccess=%s" % (e.get("level"), e.get("uiAccess")) for e in root.findall(path, ns)))
+EOF
+  )
+  if [[ "$level" == "asInvoker uiAccess=false" ]]; then
+    pass "the manifest asks to run as the one who starts it (asInvoker, no UI access)"
+  else
+    fail "the manifest's requested execution level is '$level', expected 'asInvoker uiAccess=false'"
+  fi
+
   if [[ "$dpi_aware" == true ]]; then
     pass "the manifest declares the program aware of the screen's resolution"
   else
