@@ -519,8 +519,8 @@ private:
         std::string hint;
         if (!similar.found().empty()) {
             const Named& near = names_.find(similar.found())->second;
-            hint = "; component '" + std::string(similar.found()) + "' at " +
-                   position_of(*near.position) + " has a similar name";
+            hint = " (did you mean component '" + std::string(similar.found()) + "' at " +
+                   position_of(*near.position) + "?)";
         }
         return FormError(Kind::FieldNotFound, at(tree.position),
                          "published field '" + field.name + "' of " + root_class_.name() +

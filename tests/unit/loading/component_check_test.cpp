@@ -106,8 +106,8 @@ TEST(ComponentCheck, FailsWhereAndAsTheLoadFails)
          "object Panel: TPanelRoot\n  object Widget1: TWidget\n  end\n"
          "  object Gadget2: TGadget\n  end\nend\n",
          K::FieldNotFound, 1, 1,
-         "published field 'Gadget1' of TPanelRoot has no component in the description; "
-         "component 'Gadget2' at line 4 has a similar name"},
+         "published field 'Gadget1' of TPanelRoot has no component in the description (did "
+         "you mean component 'Gadget2' at line 4?)"},
         {"field named like the root only",
          "object Gadget1: TPanelRoot\n  object Widget1: TWidget\n"
          "  end\nend\n",
