@@ -7,6 +7,8 @@
 #include "description/form_error.h"
 #include "description/limits.h"
 #include "description/location.h"
+#include "loading/property_path.h"
+#include "similar_name.h"
 
 namespace platform {
 
@@ -90,45 +92,62 @@ bool is_integer(ValueType type)
            type == ValueType::Int64;
 }
 
+// Loads a description into live components, or, without a root object, only checks it:
+// the same walk through the same class tables either way, so that a check fails exactly
+// where and how the load would. Live work (making components, calling setters, filling
+// fields) happens only when there is a root object.
 class Loader {
 public:
-    Loader(TComponent& root, const ClassRegistry& classes) : root_(root), classes_(classes) {}
+    // `root`, when given, is of class `root_class`.
+    Loader(const ClassInfo& root_class, TComponent* root, const ClassRegistry& classes)
+        : root_class_(root_class), root_(root), classes_(classes)
+    {
+    }
 
     void load(const Node& tree)
     {
         source_ = tree.source;
-        if (!same_identifier(tree.class_name, root_.ClassName())) {
+        if (!same_identifier(tree.class_name, root_class_.name())) {
             throw FormError(
                 Kind::RootClassMismatch, at(tree.position),
-                "description is for class " + tree.class_name + ", not " + root_.ClassName(),
+                "description is for class " + tree.class_name + ", not " + root_class_.name(),
                 tree.name);
         }
-        root_.set_loading(true);
+        if (!root_) {
+            walk(tree);
+            return;
+        }
+        root_->set_loading(true);
         try {
-            name_root(tree);
-            set_properties(root_, tree);
-            for (const Node& child : tree.children) {
-                load_child(child, root_, 2);
-            }
-            bind_fields(tree);
+            walk(tree);
         } catch (...) {
-            root_.set_loading(false);
+            root_->set_loading(false);
             undo();
             throw;
         }
         for (TComponent* component : created_) {
             component->set_loading(false);
         }
-        root_.set_loading(false);
+        root_->set_loading(false);
         for (TComponent* component : created_) {
             component->Loaded();
         }
-        root_.Loaded();
+        root_->Loaded();
     }
 
 private:
     // Where a part of the tree is, in the source the tree was read from.
     Location at(const Position& position) const { return locate(source_, position); }
+
+    void walk(const Node& tree)
+    {
+        name_root(tree);
+        set_properties(root_class_, root_, tree);
+        for (const Node& child : tree.children) {
+            load_child(child, root_, 2);
+        }
+        bind_fields(tree);
+    }
 
     void name_root(const Node& tree)
     {
@@ -136,21 +155,24 @@ private:
             throw FormError(Kind::InvalidComponentName, at(tree.position),
                             "'" + tree.name + "' is not a valid component name", tree.name);
         }
+        names_.emplace(tree.name, Named{&tree.position, nullptr, nullptr});
+        if (!root_) {
+            return;
+        }
         // A second window of the same class while the first is open gets the next free
         // name, as its owner's names must stay unique.
         std::string name = tree.name;
-        TComponent* owner = root_.Owner();
+        TComponent* owner = root_->Owner();
         for (int n = 1; owner && !name.empty() && owner->FindComponent(name) &&
-                        owner->FindComponent(name) != &root_;
+                        owner->FindComponent(name) != root_;
              ++n) {
             name = tree.name + "_" + std::to_string(n);
         }
-        root_.SetName(name);
-        names_[tree.name] = &tree.position;
+        root_->SetName(name);
     }
 
-    // `depth` is the node's: the root is at 1.
-    void load_child(const Node& node, TComponent& parent, std::size_t depth)
+    // `depth` is the node's: the root is at 1. `parent` is null when only checking.
+    void load_child(const Node& node, TComponent* parent, std::size_t depth)
     {
         // A tree built in code has passed no reader's checks; the depth check also keeps this
         // recursion from overflowing the stack.
@@ -160,7 +182,7 @@ private:
                 "components nested deeper than " + std::to_string(max_component_depth) + " levels",
                 node.name);
         }
-        if (created_.size() + 1 >= max_component_count) {  // the root counts too
+        if (++component_count_ >= max_component_count) {  // the root counts too
             throw FormError(Kind::LimitExceeded, at(node.position),
                             "more than " + std::to_string(max_component_count) +
                                 " components in one description",
@@ -168,10 +190,14 @@ private:
         }
         const ClassInfo* info = classes_.find(node.class_name);
         if (!info) {
-            throw FormError(
-                Kind::UnknownClass, at(node.position),
-                "unknown class '" + node.class_name + "' of component '" + node.name + "'",
-                node.name);
+            SimilarName similar(node.class_name);
+            for (const ClassInfo* known : classes_.classes()) {
+                similar.consider(known->name());
+            }
+            throw FormError(Kind::UnknownClass, at(node.position),
+                            "unknown class '" + node.class_name + "' of component '" + node.name +
+                                "'" + similar.did_you_mean(),
+                            node.name);
         }
         if (!info->factory()) {
             throw FormError(Kind::NotAComponent, at(node.position),
@@ -179,40 +205,57 @@ private:
                                 "' cannot be created by a description",
                             node.name);
         }
-        check_name(node);
-        TComponent* component = info->factory()(&root_);
-        created_.push_back(component);
-        component->set_loading(true);
-        component->SetName(node.name);
-        component->SetParentComponent(&parent);
-        set_properties(*component, node);
+        Named* named = check_name(node, *info);
+        TComponent* component = nullptr;
+        if (root_) {
+            component = info->factory()(root_);
+            created_.push_back(component);
+            component->set_loading(true);
+            component->SetName(node.name);
+            component->SetParentComponent(parent);
+            if (named) {
+                named->component = component;
+            }
+        }
+        set_properties(*info, component, node);
         for (const Node& child : node.children) {
-            load_child(child, *component, depth + 1);
+            load_child(child, component, depth + 1);
         }
     }
 
-    void check_name(const Node& node)
+    // Where each name was given first, what class it is of (null for the root, which no
+    // field can hold) and, when loading, the component made for it.
+    struct Named {
+        const Position* position;
+        const ClassInfo* class_info;
+        TComponent* component;
+    };
+
+    // The entry made for the node's name; null for a node without a name.
+    Named* check_name(const Node& node, const ClassInfo& info)
     {
         if (node.name.empty()) {
-            return;
+            return nullptr;
         }
         if (!TComponent::is_valid_name(node.name)) {
             throw FormError(Kind::InvalidComponentName, at(node.position),
                             "'" + node.name + "' is not a valid component name", node.name);
         }
-        auto [first, inserted] = names_.emplace(node.name, &node.position);
+        auto [first, inserted] = names_.emplace(node.name, Named{&node.position, &info, nullptr});
         if (!inserted) {
             throw FormError(Kind::DuplicateComponentName, at(node.position),
                             "duplicate component name '" + node.name + "' (first at " +
-                                position_of(*first->second) + ")",
+                                position_of(*first->second.position) + ")",
                             node.name);
         }
+        return &first->second;
     }
 
-    void set_properties(TObject& target, const Node& node)
+    // `target` is the object of class `c` that the node became, null when only checking.
+    void set_properties(const ClassInfo& c, TObject* target, const Node& node)
     {
         for (const Property& property : node.properties) {
-            set_property(target, node, property);
+            set_property(c, target, node, property);
         }
     }
 
@@ -237,76 +280,108 @@ private:
         }
     }
 
-    void set_property(TObject& component, const Node& node, const Property& property)
+    void set_property(const ClassInfo& c, TObject* target, const Node& node,
+                      const Property& property)
     {
         check_value_limits(node, property);
-        // Walk a dotted name through object properties: Font.Height is Height of Font.
-        TObject* holder = &component;
-        const PropertyInfo* info = nullptr;
-        std::string_view rest = property.name;
-        while (true) {
-            std::size_t dot = rest.find('.');
-            std::string_view part = rest.substr(0, dot);
-            info = holder->ClassType().find_property(part);
-            if (!info) {
-                throw unknown_property(node, property, component);
-            }
-            if (dot == std::string_view::npos) {
-                break;
-            }
-            if (info->kind != PropertyKind::Object) {
-                throw unknown_property(node, property, component);
-            }
-            holder = info->get_object(*holder);
-            if (!holder) {
-                throw unknown_property(node, property, component);
-            }
-            rest = rest.substr(dot + 1);
+        const PropertyPath path = find_property_path(c, property.name, target);
+        // A null object property (target given, no holder found) has nothing to set either.
+        if (!path.property || (target && !path.holder)) {
+            throw unknown_property(c, node, property);
         }
-        assign(*holder, *info, node, property);
+        assign(path.holder, *path.property, c, node, property);
     }
 
-    FormError unknown_property(const Node& node, const Property& property, TObject& component)
+    FormError unknown_property(const ClassInfo& c, const Node& node, const Property& property)
     {
+        SimilarName similar(property.name);
+        const auto dots = std::count(property.name.begin(), property.name.end(), '.');
+        consider_property_names(similar, c, "", dots);
         return FormError(Kind::UnknownProperty, at(property.position),
                          "unknown property '" + property.name + "' on '" + node.name + "' (class " +
-                             component.ClassName() + ")",
+                             c.name() + ")" + similar.did_you_mean(),
                          node.name, property.name);
     }
 
-    FormError wrong_type(const Node& node, const Property& property, const PropertyInfo& info)
+    // Offers every name of `dots` dots that c's properties and their object properties give.
+    static void consider_property_names(SimilarName& similar, const ClassInfo& c,
+                                        const std::string& prefix, std::ptrdiff_t dots)
+    {
+        for (const PropertyInfo* p : c.all_properties()) {
+            if (dots == 0) {
+                similar.consider(prefix + p->name);
+            } else if (p->kind == PropertyKind::Object) {
+                consider_property_names(similar, p->object_class(), prefix + p->name + ".",
+                                        dots - 1);
+            }
+        }
+    }
+
+    // "'Left' of 'Button1' (class TButton)": a property of a component, as messages name it.
+    static std::string property_of(const ClassInfo& c, const Node& node, const Property& property)
+    {
+        return "'" + property.name + "' of '" + node.name + "' (class " + c.name() + ")";
+    }
+
+    FormError wrong_type(const PropertyInfo& info, const ClassInfo& c, const Node& node,
+                         const Property& property)
     {
         return FormError(Kind::WrongValueType, at(property.value.position),
-                         "property '" + property.name + "' of '" + node.name + "' expects " +
+                         "property " + property_of(c, node, property) + " expects " +
                              expected_name(info.kind) + ", found " + kind_name(property.value.type),
                          node.name, property.name);
     }
 
-    void assign(TObject& holder, const PropertyInfo& info, const Node& node,
+    // Converts the value to what the property takes, and sets it when there is a holder.
+    void assign(TObject* holder, const PropertyInfo& info, const ClassInfo& c, const Node& node,
                 const Property& property)
     {
         const Value& value = property.value;
         switch (info.kind) {
-            case PropertyKind::Integer:
-                return info.set_integer(holder, integer_value(info, node, property));
+            case PropertyKind::Integer: {
+                const std::int64_t number = integer_value(info, c, node, property);
+                if (holder) {
+                    info.set_integer(*holder, number);
+                }
+                return;
+            }
             case PropertyKind::Boolean:
                 if (value.type != ValueType::False && value.type != ValueType::True) {
-                    throw wrong_type(node, property, info);
+                    throw wrong_type(info, c, node, property);
                 }
-                return info.set_boolean(holder, value.type == ValueType::True);
-            case PropertyKind::String:
-                return info.set_string(holder, string_value(info, node, property));
-            case PropertyKind::Set:
-                return info.set_set(holder, set_value(info, node, property));
-            case PropertyKind::Event:
-                return info.set_event(holder, event_value(info, node, property));
+                if (holder) {
+                    info.set_boolean(*holder, value.type == ValueType::True);
+                }
+                return;
+            case PropertyKind::String: {
+                AnsiString text = string_value(info, c, node, property);
+                if (holder) {
+                    info.set_string(*holder, text);
+                }
+                return;
+            }
+            case PropertyKind::Set: {
+                const std::uint32_t bits = set_value(info, c, node, property);
+                if (holder) {
+                    info.set_set(*holder, bits);
+                }
+                return;
+            }
+            case PropertyKind::Event: {
+                const Event handler = event_value(info, c, node, property);
+                if (holder) {
+                    info.set_event(*holder, handler);
+                }
+                return;
+            }
             case PropertyKind::Object:
                 break;
         }
-        throw wrong_type(node, property, info);
+        throw wrong_type(info, c, node, property);
     }
 
-    std::int64_t integer_value(const PropertyInfo& info, const Node& node, const Property& property)
+    std::int64_t integer_value(const PropertyInfo& info, const ClassInfo& c, const Node& node,
+                               const Property& property)
     {
         const Value& value = property.value;
         std::int64_t number = 0;
@@ -315,19 +390,23 @@ private:
         } else if (value.type == ValueType::Ident && info.idents) {
             const std::int64_t* named = info.idents->value_of(value.bytes);
             if (!named) {
+                SimilarName similar(value.bytes);
+                for (const IdentTable::Entry& entry : info.idents->entries()) {
+                    similar.consider(entry.first);
+                }
                 throw FormError(Kind::UnknownIdentifier, at(value.position),
-                                "unknown identifier '" + value.bytes + "' for property '" +
-                                    property.name + "' of '" + node.name + "'",
+                                "unknown identifier '" + value.bytes + "' for property " +
+                                    property_of(c, node, property) + similar.did_you_mean(),
                                 node.name, property.name);
             }
             number = *named;
         } else {
-            throw wrong_type(node, property, info);
+            throw wrong_type(info, c, node, property);
         }
         if (number < info.min_value || number > info.max_value) {
             throw FormError(Kind::ValueOutOfRange, at(value.position),
-                            "value " + std::to_string(number) + " of property '" + property.name +
-                                "' of '" + node.name + "' is out of range " +
+                            "value " + std::to_string(number) + " of property " +
+                                property_of(c, node, property) + " is out of range " +
                                 std::to_string(info.min_value) + ".." +
                                 std::to_string(info.max_value),
                             node.name, property.name);
@@ -335,7 +414,8 @@ private:
         return number;
     }
 
-    AnsiString string_value(const PropertyInfo& info, const Node& node, const Property& property)
+    AnsiString string_value(const PropertyInfo& info, const ClassInfo& c, const Node& node,
+                            const Property& property)
     {
         const Value& value = property.value;
         switch (value.type) {
@@ -347,15 +427,16 @@ private:
             case ValueType::WideString:
                 return AnsiString(utf16_to_utf8(value.wide()), CP_Utf8);
             default:
-                throw wrong_type(node, property, info);
+                throw wrong_type(info, c, node, property);
         }
     }
 
-    std::uint32_t set_value(const PropertyInfo& info, const Node& node, const Property& property)
+    std::uint32_t set_value(const PropertyInfo& info, const ClassInfo& c, const Node& node,
+                            const Property& property)
     {
         const Value& value = property.value;
         if (value.type != ValueType::Set) {
-            throw wrong_type(node, property, info);
+            throw wrong_type(info, c, node, property);
         }
         std::uint32_t bits = 0;
         for (const std::string& element : value.elements()) {
@@ -363,9 +444,13 @@ private:
                 std::find_if(info.set_elements.begin(), info.set_elements.end(),
                              [&](const std::string& e) { return same_identifier(e, element); });
             if (it == info.set_elements.end()) {
+                SimilarName similar(element);
+                for (const std::string& known : info.set_elements) {
+                    similar.consider(known);
+                }
                 throw FormError(Kind::UnknownIdentifier, at(value.position),
-                                "unknown element '" + element + "' in property '" + property.name +
-                                    "' of '" + node.name + "'",
+                                "unknown element '" + element + "' in property " +
+                                    property_of(c, node, property) + similar.did_you_mean(),
                                 node.name, property.name);
             }
             bits |= 1u << (it - info.set_elements.begin());
@@ -373,55 +458,81 @@ private:
         return bits;
     }
 
-    Event event_value(const PropertyInfo& info, const Node& node, const Property& property)
+    Event event_value(const PropertyInfo& info, const ClassInfo& c, const Node& node,
+                      const Property& property)
     {
         const Value& value = property.value;
         if (value.type == ValueType::Nil) {
             return {};
         }
         if (value.type != ValueType::Ident) {
-            throw wrong_type(node, property, info);
+            throw wrong_type(info, c, node, property);
         }
-        const MethodInfo* method = root_.ClassType().find_method(value.bytes);
+        // Every published method takes the one handler signature, so any fits any event.
+        const MethodInfo* method = root_class_.find_method(value.bytes);
         if (!method) {
+            SimilarName similar(value.bytes);
+            for (const MethodInfo* known : root_class_.all_methods()) {
+                similar.consider(known->name);
+            }
             throw FormError(Kind::UnknownHandler, at(value.position),
                             "handler '" + value.bytes + "' for '" + property.name + "' of '" +
-                                node.name + "' is not a published method of " + root_.ClassName(),
+                                node.name + "' is not a published method of " + root_class_.name() +
+                                similar.did_you_mean(),
                             node.name, property.name);
         }
-        return Event{&root_, method};
+        return Event{root_, method};
     }
 
     void bind_fields(const Node& tree)
     {
-        for (const FieldInfo* field : root_.ClassType().all_fields()) {
-            TComponent* component = root_.FindComponent(field->name);
-            if (!component) {
-                throw FormError(Kind::FieldNotFound, at(tree.position),
-                                "published field '" + field->name + "' of " + root_.ClassName() +
-                                    " has no component in the description",
-                                tree.name);
+        for (const FieldInfo* field : root_class_.all_fields()) {
+            auto named = names_.find(field->name);
+            if (named == names_.end() || !named->second.class_info) {
+                throw field_not_found(*field, tree);
             }
+            const Named& component = named->second;
             const ClassInfo& wanted = field->field_class();
-            if (!component->InheritsFrom(wanted)) {
-                auto first = names_.find(component->GetName());
-                throw FormError(Kind::FieldWrongClass,
-                                at(first != names_.end() ? *first->second : tree.position),
-                                "published field '" + field->name + "' of " + root_.ClassName() +
-                                    " is a " + wanted.name() + ", but component '" +
-                                    component->GetName() + "' is a " + component->ClassName(),
-                                component->GetName());
+            if (!component.class_info->is_derived_from(wanted)) {
+                const std::string name(named->first);
+                throw FormError(Kind::FieldWrongClass, at(*component.position),
+                                "published field '" + field->name + "' of " + root_class_.name() +
+                                    " is a " + wanted.name() + ", but component '" + name +
+                                    "' is a " + component.class_info->name(),
+                                name);
             }
-            field->assign(root_, component);
-            bound_.push_back(field);
+            if (root_) {
+                field->assign(*root_, component.component);
+                bound_.push_back(field);
+            }
         }
     }
 
-    // Leaves `root` as it was before the load, but for properties already set on it.
+    FormError field_not_found(const FieldInfo& field, const Node& tree)
+    {
+        SimilarName similar(field.name);
+        for (const auto& [name, named] : names_) {
+            if (named.class_info) {
+                similar.consider(name);
+            }
+        }
+        std::string hint;
+        if (!similar.found().empty()) {
+            const Named& near = names_.find(similar.found())->second;
+            hint = " (did you mean component '" + std::string(similar.found()) + "' at " +
+                   position_of(*near.position) + "?)";
+        }
+        return FormError(Kind::FieldNotFound, at(tree.position),
+                         "published field '" + field.name + "' of " + root_class_.name() +
+                             " has no component in the description" + hint,
+                         tree.name);
+    }
+
+    // Leaves the root as it was before the load, but for properties already set on it.
     void undo()
     {
         for (const FieldInfo* field : bound_) {
-            field->assign(root_, nullptr);
+            field->assign(*root_, nullptr);
         }
         while (!created_.empty()) {
             delete created_.back();
@@ -429,9 +540,11 @@ private:
         }
     }
 
-    TComponent& root_;
+    const ClassInfo& root_class_;
+    TComponent* root_;  // null when only checking
     const ClassRegistry& classes_;
-    SourceName source_;  // the tree's
+    SourceName source_;                // the tree's
+    std::size_t component_count_ = 0;  // below the root
     std::vector<TComponent*> created_;
     std::vector<const FieldInfo*> bound_;
     struct NameHash {
@@ -443,16 +556,20 @@ private:
             return same_identifier(a, b);
         }
     };
-    // Where each name was given first, names compared ignoring case; both are the tree's,
-    // which outlives the load.
-    std::unordered_map<std::string_view, const Position*, NameHash, SameName> names_;
+    // Names compared ignoring case; the keys are the tree's, which outlives the load.
+    std::unordered_map<std::string_view, Named, NameHash, SameName> names_;
 };
 
 }  // namespace
 
 void load_component(TComponent& root, const Node& tree, const ClassRegistry& classes)
 {
-    Loader(root, classes).load(tree);
+    Loader(root.ClassType(), &root, classes).load(tree);
+}
+
+void check_component(const ClassInfo& root_class, const Node& tree, const ClassRegistry& classes)
+{
+    Loader(root_class, nullptr, classes).load(tree);
 }
 
 }  // namespace platform

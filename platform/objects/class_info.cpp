@@ -162,4 +162,15 @@ std::vector<const FieldInfo*> ClassInfo::all_fields() const
     return result;
 }
 
+std::vector<const MethodInfo*> ClassInfo::all_methods() const
+{
+    std::vector<const MethodInfo*> result;
+    for (const ClassInfo* c = this; c; c = c->parent_) {
+        for (const MethodInfo& m : c->methods_) {
+            result.push_back(&m);
+        }
+    }
+    return result;
+}
+
 }  // namespace platform

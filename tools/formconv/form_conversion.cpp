@@ -27,4 +27,15 @@ std::string convert_form(std::string input, const std::string& input_name)
     return std::string(stream.begin(), stream.end());
 }
 
+std::string form_as_text(std::string input, const std::string& input_name)
+{
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(input.data()),
+                                              input.size());
+    platform::Node tree = platform::has_form_stream_signature(bytes)
+                              ? platform::read_form_stream(bytes, input_name)
+                              : platform::read_form_text(input, input_name);
+    std::string{}.swap(input);
+    return platform::write_form_text(tree);
+}
+
 }  // namespace formconv

@@ -12,4 +12,10 @@ namespace formconv {
 // the other way.
 std::string convert_form(std::string input, const std::string& input_name);
 
+// The text form of a description in either form: a stream printed as text, a text read and
+// printed again in the one layout write_form_text gives. Nothing of the input's name or of
+// the time goes into it, so the same description gives the same bytes every time: what a
+// git text-conversion driver needs. Throws platform::FormError as convert_form does.
+std::string form_as_text(std::string input, const std::string& input_name);
+
 }  // namespace formconv

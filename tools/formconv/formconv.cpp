@@ -1,5 +1,6 @@
 // formconv IN OUT: converts a form description between its text form and its binary
 // stream, either way; the input's content says which it is (see form_conversion.h).
+// formconv --to-text FILE prints the text form, for git's text conversion of streams.
 // What OUT may be, and how it is written, is in output_file.h and the help below.
 // Every message is "file: message" on standard error; a bad form exits with 1, a wrong
 // command line with 2.
@@ -17,6 +18,7 @@ namespace {
 
 constexpr const char* help =
     "usage: formconv IN OUT\n"
+    "       formconv --to-text FILE\n"
     "Converts a text form description to a binary stream, or a stream (a file opening\n"
     "with TPF0) to text.\n"
     "\n"
@@ -28,7 +30,10 @@ constexpr const char* help =
     "  a device or a FIFO    written directly\n"
     "  a symbolic link       followed: its target is written as above, the link stays;\n"
     "                        a link to nothing is refused\n"
-    "  a directory           refused\n";
+    "  a directory           refused\n"
+    "\n"
+    "--to-text prints the text form of FILE, a stream or a text, on standard output: the\n"
+    "same bytes for the same description, as git's text conversion for diffs needs.\n";
 
 }  // namespace
 
@@ -41,6 +46,19 @@ int main(int argc, char** argv)
     if (argc != 3) {
         std::fputs(help, stderr);
         return 2;
+    }
+    if (std::strcmp(argv[1], "--to-text") == 0) {
+        try {
+            const std::string text = formconv::form_as_text(formconv::read_input(argv[2]), argv[2]);
+            if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+                std::fflush(stdout) == 0) {
+                return 0;
+            }
+            std::fprintf(stderr, "-: cannot write to standard output\n");
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+        }
+        return 1;
     }
     const std::string input_path = argv[1];
     const std::string output_path = argv[2];

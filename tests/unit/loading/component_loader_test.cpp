@@ -130,36 +130,45 @@ TEST(FormLoader, RejectsBadDescriptionsWithKindAndLocation)
     using K = FormError::Kind;
     const BadCase cases[] = {
         {"unknown class", "  object W: TWidgit\n  end\n", K::UnknownClass, 2, 3,
-         "bad.form:2:3: unknown class 'TWidgit' of component 'W'"},
+         "bad.form:2:3: unknown class 'TWidgit' of component 'W' (did you mean 'TWidget'?)"},
         {"not a component", "  object W: TNotComponent\n  end\n", K::NotAComponent, 2, 3,
          "bad.form:2:3: class 'TNotComponent' of component 'W' cannot be created by a description"},
         {"unknown property", "  Sise = 1\n", K::UnknownProperty, 2, 3,
-         "bad.form:2:3: unknown property 'Sise' on 'Panel' (class TPanelRoot)"},
+         "bad.form:2:3: unknown property 'Sise' on 'Panel' (class TPanelRoot) (did you mean "
+         "'Size'?)"},
         {"unknown sub-property", "  Pen.Colour = 1\n", K::UnknownProperty, 2, 3,
          "bad.form:2:3: unknown property 'Pen.Colour' on 'Panel' (class TPanelRoot)"},
         {"dot into a non-object", "  Size.Width = 1\n", K::UnknownProperty, 2, 3,
          "bad.form:2:3: unknown property 'Size.Width' on 'Panel' (class TPanelRoot)"},
         {"string for integer", "  Size = 'big'\n", K::WrongValueType, 2, 10,
-         "bad.form:2:10: property 'Size' of 'Panel' expects an integer, found a string"},
+         "bad.form:2:10: property 'Size' of 'Panel' (class TPanelRoot) expects an integer, "
+         "found a string"},
         {"integer for boolean", "  Active = 1\n", K::WrongValueType, 2, 12,
-         "bad.form:2:12: property 'Active' of 'Panel' expects a boolean, found an integer"},
+         "bad.form:2:12: property 'Active' of 'Panel' (class TPanelRoot) expects a boolean, "
+         "found an integer"},
         {"identifier for string", "  Caption = hello\n", K::WrongValueType, 2, 13,
-         "bad.form:2:13: property 'Caption' of 'Panel' expects a string, found an identifier"},
+         "bad.form:2:13: property 'Caption' of 'Panel' (class TPanelRoot) expects a string, "
+         "found an identifier"},
         {"value for object", "  Pen = 3\n", K::WrongValueType, 2, 9,
-         "bad.form:2:9: property 'Pen' of 'Panel' expects its own properties (dotted names), "
+         "bad.form:2:9: property 'Pen' of 'Panel' (class TPanelRoot) expects its own properties "
+         "(dotted names), "
          "found an integer"},
         {"out of range", "  Small = 40000\n", K::ValueOutOfRange, 2, 11,
-         "bad.form:2:11: value 40000 of property 'Small' of 'Panel' is out of range "
+         "bad.form:2:11: value 40000 of property 'Small' of 'Panel' (class TPanelRoot) is out of "
+         "range "
          "-32768..32767"},
         {"unknown identifier", "  Shade = shMedium\n", K::UnknownIdentifier, 2, 11,
-         "bad.form:2:11: unknown identifier 'shMedium' for property 'Shade' of 'Panel'"},
+         "bad.form:2:11: unknown identifier 'shMedium' for property 'Shade' of 'Panel' (class "
+         "TPanelRoot)"},
         {"identifier without table", "  Size = big\n", K::WrongValueType, 2, 10,
-         "bad.form:2:10: property 'Size' of 'Panel' expects an integer, found an identifier"},
+         "bad.form:2:10: property 'Size' of 'Panel' (class TPanelRoot) expects an integer, "
+         "found an identifier"},
         {"unknown set element", "  Style = [stBold, stHuge]\n", K::UnknownIdentifier, 2, 11,
-         "bad.form:2:11: unknown element 'stHuge' in property 'Style' of 'Panel'"},
+         "bad.form:2:11: unknown element 'stHuge' in property 'Style' of 'Panel' (class "
+         "TPanelRoot)"},
         {"unknown handler", "  OnPing = Pnig\n", K::UnknownHandler, 2, 12,
          "bad.form:2:12: handler 'Pnig' for 'OnPing' of 'Panel' is not a published method of "
-         "TPanelRoot"},
+         "TPanelRoot (did you mean 'Ping'?)"},
         {"duplicate name", "  object Dup: TWidget\n  end\n  object dup: TWidget\n  end\n",
          K::DuplicateComponentName, 4, 3,
          "bad.form:4:3: duplicate component name 'dup' (first at line 2)"},

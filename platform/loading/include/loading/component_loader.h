@@ -1,8 +1,8 @@
 #pragma once
 
+#include "description/tree.h"
 #include "objects/class_registry.h"
 #include "objects/component.h"
-#include "description/tree.h"
 
 namespace platform {
 
@@ -19,6 +19,16 @@ namespace platform {
 //    Loaded() is called on every new component, then on `root`.
 // Any failure throws FormError naming the component, the property and the location in the
 // source, after deleting every component the load created and clearing the fields it set.
+// Names near a misspelt class, property, identifier, handler or field are suggested in the
+// message ("did you mean 'Caption'?").
 void load_component(TComponent& root, const Node& tree, const ClassRegistry& classes);
+
+// Checks a description against the class tables alone, as load_component would load it into
+// a root of class `root_class`, and makes nothing: no component, no native window, no setter
+// called. It is the loader's own walk with the live work left out, so it throws the FormError
+// that load_component would throw, with the same kind, location and message, and returns
+// where the load would succeed. What only objects can tell it does not see: a setter that
+// throws, or an object property (Font) that an object holds as null.
+void check_component(const ClassInfo& root_class, const Node& tree, const ClassRegistry& classes);
 
 }  // namespace platform

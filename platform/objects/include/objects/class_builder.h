@@ -108,6 +108,7 @@ public:
     {
         PropertyInfo& p = add(std::move(name), PropertyKind::Object);
         p.get_object = [getter](const TObject& o) -> TPersistent* { return (self(o).*getter)(); };
+        p.object_class = &P::static_class;
         return *this;
     }
 

@@ -57,6 +57,7 @@ public:
     // Case-insensitive, as identifiers in a description are.
     const std::int64_t* value_of(std::string_view name) const;
     const std::string_view* name_of(std::int64_t value) const;
+    std::span<const Entry> entries() const { return entries_; }
 
 private:
     std::span<const Entry> entries_;
@@ -86,6 +87,9 @@ struct PropertyInfo {
     std::function<std::uint32_t(const TObject&)> get_set;
     std::function<void(TObject&, std::uint32_t)> set_set;
     std::function<TPersistent*(const TObject&)> get_object;
+    // Object: the class of the object get_object gives, whose properties the dotted names
+    // under this one are.
+    const ClassInfo& (*object_class)() = nullptr;
     std::function<Event(const TObject&)> get_event;
     std::function<void(TObject&, const Event&)> set_event;
 
@@ -125,6 +129,8 @@ public:
     std::vector<const PropertyInfo*> all_properties() const;
     // Every published field, ancestors' first.
     std::vector<const FieldInfo*> all_fields() const;
+    // Every published method, the class's own first.
+    std::vector<const MethodInfo*> all_methods() const;
 
 private:
     std::string name_;

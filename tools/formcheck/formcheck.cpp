@@ -1,0 +1,85 @@
+// formcheck [--stamp FILE] CLASS DESCRIPTION: checks a form description against the class
+// tables of the window class it loads into and of the standard controls, by the loader's
+// own rules (check_component), making no component and no window. A mismatch is printed as
+// compilers print errors; the build runs this for every description the program carries.
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "forms/window_classes.h"
+#include "loading/component_loader.h"
+#include "platform/controls/standard_classes.h"
+#include "tools/description_file/description_file.h"
+#include "tools/description_file/diagnostic.h"
+
+namespace {
+
+constexpr const char* help =
+    "usage: formcheck [--stamp FILE] CLASS DESCRIPTION\n"
+    "Checks the form description DESCRIPTION (text, or a binary stream) against the window\n"
+    "class CLASS it loads into, as the program's loader would load it, without making any\n"
+    "window: the classes of its components, its properties and their values, its handlers,\n"
+    "and the fields CLASS binds. The first mismatch is printed as\n"
+    "  DESCRIPTION:LINE:COLUMN: error: MESSAGE\n"
+    "on standard error. Exits with 0 when the description matches, 1 when it does not or\n"
+    "cannot be read, 2 for a wrong command line.\n"
+    "  --stamp FILE   writes FILE once the description matches, removes it when it does\n"
+    "                 not (for build systems)\n";
+
+void write_stamp(const std::string& stamp, const std::string& class_name,
+                 const std::string& description)
+{
+    std::ofstream out(stamp, std::ios::trunc);
+    out << "formcheck: " << description << " matches " << class_name << "\n";
+    out.close();
+    if (!out) {
+        throw tools::DescriptionFileError(stamp, "cannot write the stamp");
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(help, stdout);
+        return 0;
+    }
+    int next = 1;
+    std::string stamp;
+    if (argc > 2 && std::strcmp(argv[1], "--stamp") == 0) {
+        stamp = argv[2];
+        next = 3;
+    }
+    if (argc - next != 2 || argv[next][0] == '-') {
+        std::fputs(help, stderr);
+        return 2;
+    }
+    const std::string class_name = argv[next];
+    const std::string description = argv[next + 1];
+    try {
+        const platform::ClassInfo* root_class = window_classes().find(class_name);
+        if (!root_class) {
+            throw tools::DescriptionFileError(
+                description, "formcheck knows no window class '" + class_name +
+                                 "': a window class is added to forms/window_classes.cpp");
+        }
+        const platform::Node tree = tools::read_description_file(description);
+        platform::check_component(*root_class, tree, platform::standard_classes());
+        if (!stamp.empty()) {
+            write_stamp(stamp, class_name, description);
+        }
+        return 0;
+    } catch (const platform::FormError& error) {
+        std::fprintf(stderr, "%s\n", tools::diagnostic(error).c_str());
+    } catch (const tools::DescriptionFileError& error) {
+        std::fprintf(stderr, "%s\n", tools::diagnostic(error).c_str());
+    }
+    // An earlier run's stamp must not say that this description matches.
+    if (!stamp.empty()) {
+        std::remove(stamp.c_str());
+    }
+    return 1;
+}

@@ -1,0 +1,146 @@
+// formview FILE: shows a form description, text or binary, as a live window and follows the
+// file as it is saved; formview --screenshot OUT.png FILE draws it off screen into a picture.
+// See the help below.
+
+#include <charconv>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/controls/application.h"
+#include "tools/description_file/description_file.h"
+#include "tools/description_file/diagnostic.h"
+#include "tools/formview/file_watcher.h"
+#include "tools/formview/form_preview.h"
+#include "tools/formview/qt_drawing.h"
+
+namespace {
+
+constexpr const char* usage = "usage: formview [--scale N] [--screenshot OUT.png] FILE\n";
+
+constexpr const char* help =
+    "usage: formview [--scale N] [--screenshot OUT.png] FILE\n"
+    "Shows the form description FILE (text, or a binary stream) as the window it makes: its\n"
+    "title, place, size, font and controls. A root class formview does not know (a unit's\n"
+    "own TForm2) is shown as a plain form; a control class it does not know is an error.\n"
+    "Each handler the description names prints its name and the sender's when triggered,\n"
+    "as Button1Click(Button1), on standard output.\n"
+    "\n"
+    "The window follows FILE: when it is saved (written in place, or renamed over it) the\n"
+    "window is made again from it, where it is on the screen then. A save that breaks the\n"
+    "description keeps the last good window and shows the error in it and on standard error,\n"
+    "as FILE:LINE:COLUMN: error: MESSAGE; a deleted FILE is reported and waited for. Closing\n"
+    "the window ends formview.\n"
+    "\n"
+    "  --screenshot OUT.png  draws the window off screen (no display needed) and writes a\n"
+    "                        PNG of its client area, then exits\n"
+    "  --scale N             draws at N times the size (N from 0.5 to 8)\n"
+    "\n"
+    "Exits with 0 when the window is closed or the picture is written, 1 when FILE cannot\n"
+    "be read or is not a valid description at the start, 2 for a wrong command line.\n";
+
+struct Options {
+    std::string file;
+    std::string screenshot;
+    double scale = 1;
+};
+
+std::optional<double> parse_scale(const char* text)
+{
+    double scale = 0;
+    const char* end = text + std::strlen(text);
+    auto [rest, error] = std::from_chars(text, end, scale);
+    if (error != std::errc() || rest != end || scale < 0.5 || scale > 8) {
+        return std::nullopt;
+    }
+    return scale;
+}
+
+// Empty when the command line is wrong.
+std::optional<Options> parse(const std::vector<std::string>& arguments)
+{
+    Options options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const bool has_value = i + 1 < arguments.size();
+        if (argument == "--screenshot" && has_value && options.screenshot.empty()) {
+            options.screenshot = arguments[++i];
+        } else if (argument == "--scale" && has_value) {
+            std::optional<double> scale = parse_scale(arguments[++i].c_str());
+            if (!scale) {
+                return std::nullopt;
+            }
+            options.scale = *scale;
+        } else if (!argument.empty() && argument[0] != '-' && options.file.empty()) {
+            options.file = argument;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (options.file.empty()) {
+        return std::nullopt;
+    }
+    return options;
+}
+
+int run(const Options& options)
+{
+    if (!options.screenshot.empty()) {
+        formview::draw_off_screen();
+    }
+    if (options.scale != 1) {
+        formview::draw_at_scale(options.scale);
+    }
+    platform::TApplication application("formview");
+    application.set_exception_presenter(
+        [](const platform::AnsiString&, const platform::AnsiString& message) {
+            std::cerr << "formview: " << message.to_utf8() << std::endl;
+        });
+    application.Initialize();
+
+    formview::FormPreview preview(options.file, std::cout, std::cerr);
+    if (!options.screenshot.empty()) {
+        // As laid out: not moved onto a screen, nor cut to one, as showing it would.
+        preview.window().SetVisible(true);
+        formview::save_client_area(preview.window(), options.screenshot);
+        return 0;
+    }
+    preview.show();
+    // Declared after the application, so that it stops before the application goes.
+    formview::FileWatcher watcher(options.file, [&application] { application.native().wake(); });
+    while (!preview.closed()) {
+        application.native().run_until([&] { return watcher.has_change() || preview.closed(); });
+        if (watcher.take_change()) {
+            preview.reload();
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+        std::cout << help;
+        return 0;
+    }
+    const std::optional<Options> options = parse(arguments);
+    if (!options) {
+        std::cerr << usage << "Try 'formview --help'.\n";
+        return 2;
+    }
+    try {
+        return run(*options);
+    } catch (const platform::FormError& error) {
+        std::cerr << tools::diagnostic(error) << std::endl;
+    } catch (const tools::DescriptionFileError& error) {
+        std::cerr << tools::diagnostic(error) << std::endl;
+    } catch (const std::exception& error) {
+        std::cerr << "formview: " << error.what() << std::endl;
+    }
+    return 1;
+}

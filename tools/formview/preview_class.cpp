@@ -1,0 +1,68 @@
+#include "tools/formview/preview_class.h"
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "description/form_error.h"
+#include "loading/property_path.h"
+#include "objects/component.h"
+#include "platform/controls/form.h"
+#include "platform/controls/standard_classes.h"
+
+namespace formview {
+
+namespace {
+
+using namespace platform;
+
+// Every identifier the description gives an event, in the order it first appears. A node of
+// a class that is not known is passed over: loading it reports the class.
+void collect_handlers(const Node& node, const ClassInfo& c, std::vector<std::string>& names)
+{
+    for (const Property& property : node.properties) {
+        const PropertyInfo* info = find_property_path(c, property.name).property;
+        if (!info || info->kind != PropertyKind::Event || property.value.type != ValueType::Ident) {
+            continue;
+        }
+        const std::string& name = property.value.bytes;
+        if (std::none_of(names.begin(), names.end(),
+                         [&](const std::string& known) { return same_identifier(known, name); })) {
+            names.push_back(name);
+        }
+    }
+    for (const Node& child : node.children) {
+        if (const ClassInfo* child_class = standard_classes().find(child.class_name)) {
+            collect_handlers(child, *child_class, names);
+        }
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<ClassInfo> make_preview_class(const Node& tree, std::ostream& out)
+{
+    if (standard_classes().find(tree.class_name)) {
+        throw FormError(FormError::Kind::RootClassMismatch, locate(tree.source, tree.position),
+                        "class " + tree.class_name + " of '" + tree.name +
+                            "' is a control, not a form: formview shows forms",
+                        tree.name);
+    }
+    std::vector<std::string> handlers;
+    collect_handlers(tree, TForm::static_class(), handlers);
+    std::vector<MethodInfo> methods;
+    for (const std::string& name : handlers) {
+        methods.push_back(MethodInfo{name, [name, &out](TObject&, TObject* sender) {
+                                         const auto* component = dynamic_cast<TComponent*>(sender);
+                                         out << name << '('
+                                             << (component ? component->GetName() : "") << ')'
+                                             << std::endl;
+                                     }});
+    }
+    return std::make_unique<ClassInfo>(tree.class_name, &TForm::static_class(), nullptr,
+                                       std::vector<PropertyInfo>{}, std::vector<FieldInfo>{},
+                                       std::move(methods));
+}
+
+}  // namespace formview

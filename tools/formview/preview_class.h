@@ -1,0 +1,19 @@
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+
+#include "description/tree.h"
+#include "objects/class_info.h"
+
+namespace formview {
+
+// The class a description's root is shown as: a plain form under the root's own class name
+// (a unit's TForm2, which formview does not know), publishing a stand-in for every handler
+// the description names. A stand-in prints the handler's and the sender's names on `out`,
+// "Button1Click(Button1)", so that a preview can be clicked through; `out` must outlive the
+// class. Throws platform::FormError at the root when its class is a control, not a form.
+std::unique_ptr<platform::ClassInfo> make_preview_class(const platform::Node& tree,
+                                                        std::ostream& out);
+
+}  // namespace formview
