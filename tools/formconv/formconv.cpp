@@ -1,14 +1,16 @@
 // formconv IN OUT: converts a form description between its text form and its binary
 // stream, either way; the input's content says which it is (see form_conversion.h).
 // What OUT may be, and how it is written, is in output_file.h and the help below.
-// Every message is "file: message" on standard error; a bad form exits with 1, a wrong
-// command line with 2.
+// Every message is "file: message" on standard error; a bad form, a file that cannot be read
+// or written and a lack of memory exit with 1, a wrong command line with 2.
 
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <string>
 
+#include "platform/classes/location.h"
 #include "tools/formconv/form_conversion.h"
 #include "tools/formconv/input_file.h"
 #include "tools/formconv/output_file.h"
@@ -48,6 +50,10 @@ int main(int argc, char** argv)
         formconv::write_result(
             output_path, formconv::convert_form(formconv::read_input(input_path), input_path));
         return 0;
+    } catch (const std::bad_alloc&) {
+        // The input, the tree and the result are gone by now, so the message has room.
+        std::fprintf(stderr, "%s: not enough memory to convert\n",
+                     platform::name_in_message(input_path).c_str());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
     }

@@ -2,82 +2,28 @@
 // alone, and what it says. Each case starts in a fresh folder holding IN, OUT as the case
 // makes it, and a file of the user's named OUT.tmp that must survive every case.
 
-#include <cerrno>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
+#include "formconv_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace formconv_test;
 
 const std::string good_form = "object Form1: TForm1\n  Caption = 'one'\nend\n";
 const std::string bad_form = "object A: TA\n  P = (\nend\n";
 const std::string earlier_content = "left by an earlier run\n";
 const std::string user_tmp_content = "the user's own file\n";
-
-std::string read_all(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void write_all(const fs::path& path, const std::string& content)
-{
-    std::ofstream(path, std::ios::binary) << content;
-}
-
-struct RunResult {
-    int exit_code = -1;
-    std::string out;  // standard output
-    std::string err;  // standard error
-};
-
-// Runs formconv with `args` in `dir`, standard output and error going to files outside it.
-RunResult run_formconv(const fs::path& dir, const std::vector<std::string>& args)
-{
-    const fs::path out_file = dir.parent_path() / (dir.filename().string() + ".stdout");
-    const fs::path err_file = dir.parent_path() / (dir.filename().string() + ".stderr");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    const std::string cd = dir.string();
-    std::vector<std::string> words{"/bin/sh", "-c", "cd \"$0\" && exec \"$@\"", cd, FORMCONV};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    RunResult result;
-    if (posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    result.out = read_all(out_file);
-    result.err = read_all(err_file);
-    return result;
-}
 
 // What formconv turns good_form into, from a run into a plain new file.
 std::string converted_good_form(const fs::path& scratch)
