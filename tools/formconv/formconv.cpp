@@ -14,6 +14,7 @@
 #include "tools/formconv/form_conversion.h"
 #include "tools/formconv/input_file.h"
 #include "tools/formconv/output_file.h"
+#include "tools/formconv/temporary_file.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
         std::fputs(help, stderr);
         return 2;
     }
+    formconv::remove_temporary_file_on_signals();
     const std::string input_path = argv[1];
     const std::string output_path = argv[2];
     try {
