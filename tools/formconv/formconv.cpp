@@ -21,17 +21,25 @@ namespace {
 constexpr const char* help =
     "usage: formconv IN OUT\n"
     "Converts a text form description to a binary stream, or a stream (a file opening\n"
-    "with TPF0) to text.\n"
+    "with TPF0) to text. IN may be a file, a device, a FIFO or /dev/stdin; an IN larger\n"
+    "than a description may have is refused as soon as that shows.\n"
     "\n"
     "OUT is written only once the whole result is ready, and nothing but OUT is changed:\n"
     "  -                     standard output\n"
-    "  a new or regular file written in full beside OUT, then renamed over it; left\n"
-    "                        untouched when it holds the result already, and left as it\n"
-    "                        was when the conversion fails. IN and OUT may be the same.\n"
+    "  a new file            written in full beside OUT, then renamed to OUT\n"
+    "  a regular file        left untouched when it holds the result already; else\n"
+    "                        replaced the same way, the replacement first given OUT's\n"
+    "                        owner and group, permissions, ACL and extended attributes.\n"
+    "                        Where it cannot be given all of them, where OUT has more\n"
+    "                        than one hard link or its folder takes no new file, OUT is\n"
+    "                        written in place instead, as cp does. An OUT the user may\n"
+    "                        not write is refused. IN and OUT may be the same.\n"
     "  a device or a FIFO    written directly\n"
     "  a symbolic link       followed: its target is written as above, the link stays;\n"
     "                        a link to nothing is refused\n"
-    "  a directory           refused\n";
+    "  a directory           refused\n"
+    "When the conversion fails, OUT is left as it was. SIGINT, SIGTERM and SIGHUP remove\n"
+    "the temporary file before they end formconv.\n";
 
 }  // namespace
 
