@@ -2,7 +2,8 @@
 // file is left beside OUT, OUT holds what it held before or the whole result, and the
 // process ends as the signal ends it. Half the kills come at a random point of the whole
 // run, half at a random point after formconv has started to write, where a temporary file
-// exists (or OUT is being written in place); the seed is printed with any failure.
+// exists (or OUT is being written in place); the seed is printed with any failure. Each
+// kill is a conversion of its own, of a 16 MB input, so that the whole takes seconds.
 
 #include <chrono>
 #include <filesystem>
@@ -127,13 +128,11 @@ TEST(FormconvSignals, NoTemporaryFileOutlivesAConversionEndedByASignal)
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    const int signals[] = {SIGINT, SIGTERM, SIGHUP};
-    int killed_while_writing = 0;
-    for (int i = 0; i < kills; ++i) {
-        const Out out = static_cast<Out>(i % 3);
-        const int signal = signals[(i / 3) % 3];
-        const bool after_writing_began = i % 2 == 1;
-        SCOPED_TRACE("kill " + std::to_string(i) + ", signal " + std::to_string(signal));
+
+    // One conversion onto `out`, ended by `signal` a random time of up to `wait` after its
+    // start or, `after_writing_began`, after it began to write. Tells whether the signal
+    // came while it was writing.
+    const auto kill_one = [&](Out out, int signal, bool after_writing_began, Clock::duration wait) {
         fs::remove(dir / "out");
         fs::remove(dir / "out.link");
         if (out != Out::Missing) {
@@ -145,9 +144,8 @@ TEST(FormconvSignals, NoTemporaryFileOutlivesAConversionEndedByASignal)
         const Stamp out_before = stamp_of(dir / "out");
 
         const Started started = start_formconv(dir, {"in.form", "out"});
-        ASSERT_GT(started.pid, 0);
+        EXPECT_GT(started.pid, 0);
         const bool writing = after_writing_began && wait_for_writing(started.pid, dir, out_before);
-        const auto wait = after_writing_began ? writing_time : run_time;
         std::this_thread::sleep_for(
             std::uniform_int_distribution<Clock::rep>(0, wait.count())(random) *
             Clock::duration{1});
@@ -167,13 +165,32 @@ TEST(FormconvSignals, NoTemporaryFileOutlivesAConversionEndedByASignal)
         if (out == Out::HardLinked) {
             EXPECT_EQ(read_all(dir / "out.link"), landed) << "the other name was parted from OUT";
         }
-        if (writing && run.signal == signal) {
-            ++killed_while_writing;
+        return writing && run.signal == signal;
+    };
+
+    const int signals[] = {SIGINT, SIGTERM, SIGHUP};
+    int meant_for_writing = 0;
+    int killed_while_writing = 0;
+    for (int i = 0; i < kills; ++i) {
+        const Out out = static_cast<Out>(i % 3);
+        const int signal = signals[(i / 3) % 3];
+        SCOPED_TRACE("kill " + std::to_string(i) + ", signal " + std::to_string(signal));
+        if (i % 2 == 0) {
+            kill_one(out, signal, false, run_time);
+            continue;
+        }
+        // The writing may be quicker now than it was measured, on a busy machine: a kill
+        // that came too late is tried again, sooner.
+        ++meant_for_writing;
+        Clock::duration wait = writing_time;
+        for (int attempt = 0; attempt < 6; ++attempt, wait /= 4) {
+            if (kill_one(out, signal, true, wait)) {
+                ++killed_while_writing;
+                break;
+            }
         }
     }
-    // Else the kills above missed what they are for. Most of those meant for the writing
-    // come while it lasts; how many depends on how steady the machine's disk is.
-    EXPECT_GE(killed_while_writing, 5);
+    EXPECT_EQ(killed_while_writing, meant_for_writing) << "kills meant for the writing missed it";
     fs::remove_all(dir);
 }
 
