@@ -3,7 +3,8 @@
 // process ends as the signal ends it. Half the kills come at a random point of the whole
 // run, half at a random point after formconv has started to write, where a temporary file
 // exists (or OUT is being written in place); the seed is printed with any failure. Each
-// kill is a conversion of its own, of a 16 MB input, so that the whole takes seconds.
+// kill is a conversion of its own, of a 16 MB input (1 MB in the sanitized build), so that
+// the whole takes seconds.
 
 #include <chrono>
 #include <filesystem>
@@ -26,6 +27,13 @@ using namespace formconv_test;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kills = 50;
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitized debug build converts some twenty times slower: a smaller input keeps a
+// conversion about as long.
+constexpr std::size_t input_size = std::size_t{1} << 20;
+#else
+constexpr std::size_t input_size = std::size_t{16} << 20;
+#endif
 const std::string earlier_content = "left by an earlier run\n";
 
 enum class Out {
@@ -103,8 +111,7 @@ TEST(FormconvSignals, NoTemporaryFileOutlivesAConversionEndedByASignal)
     fs::remove_all(dir);
     fs::create_directories(dir);
     // A long string: its text takes a while to read and its stream a while to write.
-    write_all(dir / "in.form",
-              "object A: TA\n  S = '" + std::string(std::size_t{16} << 20, 'x') + "'\nend\n");
+    write_all(dir / "in.form", "object A: TA\n  S = '" + std::string(input_size, 'x') + "'\nend\n");
 
     // The result, and how long a conversion and its writing take here: the whole run at
     // its slowest of three, the writing at its quickest, so that kills meant for the
