@@ -5,8 +5,8 @@
 #            dpkg-buildflags (the hardening flags of the linux preset), Qt 6 Widgets, the
 #            icon renderer, and the fonts the program needs (a Traditional Chinese one for
 #            its label)
-#   test     GoogleTest, clang-format, and the desktop-entry and AppStream validators the
-#            install test runs
+#   test     GoogleTest, clang-format, the desktop-entry and AppStream validators the
+#            install test runs, and the ACL tools formconv's file test sets ACLs with
 #   bench    what bench/ is built with: Google Benchmark, QUiLoader (qt6-tools-dev, and the
 #            OpenGL widgets its CMake package asks for), Xlib with the damage and test
 #            extensions for the start-up harness, time and python3 for formconv's memory
@@ -29,7 +29,7 @@ for group in "${@:-linux}"; do
   case "$group" in
     linux) want+=(g++ cmake ninja-build make pkg-config dpkg-dev qt6-base-dev libxcb1-dev
                   librsvg2-bin fontconfig fonts-dejavu-core fonts-arphic-uming) ;;
-    test)  want+=(libgtest-dev googletest clang-format desktop-file-utils appstream) ;;
+    test)  want+=(libgtest-dev googletest clang-format desktop-file-utils appstream acl) ;;
     bench) want+=(libbenchmark-dev qt6-tools-dev libqt6opengl6-dev libx11-dev libxdamage-dev
                   libxtst-dev time python3 valgrind) ;;
     gui)   want+=(xvfb openbox xdotool x11-utils imagemagick fontconfig fonts-dejavu-core

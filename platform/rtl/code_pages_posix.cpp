@@ -6,6 +6,7 @@
 #include <iconv.h>
 
 #include "platform/rtl/ansi_string.h"
+#include "platform/rtl/code_page_lookup.h"
 
 namespace platform {
 
@@ -60,6 +61,11 @@ std::string convert(const IconvHandle& cd, std::string_view input, std::string_v
 
 }  // namespace
 
+bool system_has_converter(CodePage code_page)
+{
+    return open_iconv("UTF-8", iconv_name(code_page)) != nullptr;
+}
+
 std::u16string decode_to_utf16(std::string_view bytes, CodePage code_page)
 {
     if (code_page == CP_Utf8) {
@@ -67,14 +73,10 @@ std::u16string decode_to_utf16(std::string_view bytes, CodePage code_page)
     }
     // Through UTF-8, which the C library converts itself: iconv to UTF-16 would load one
     // more conversion module into the process.
-    IconvHandle cd = open_iconv("UTF-8", iconv_name(code_page));
+    const IconvHandle cd =
+        has_converter(code_page) ? open_iconv("UTF-8", iconv_name(code_page)) : nullptr;
     if (!cd) {
-        // An unknown code page: keep ASCII, replace the rest.
-        std::u16string out;
-        for (unsigned char c : bytes) {
-            out += c < 0x80 ? static_cast<char16_t>(c) : u'\uFFFD';
-        }
-        return out;
+        return decode_without_converter(bytes);
     }
     return utf8_to_utf16(convert(cd, bytes, "\xEF\xBF\xBD", 1));  // U+FFFD
 }
@@ -84,18 +86,15 @@ std::string encode_from_utf16(std::u16string_view text, CodePage code_page)
     if (code_page == CP_Utf8) {
         return utf16_to_utf8(text);
     }
-    IconvHandle cd = open_iconv(iconv_name(code_page), "UTF-16LE");
+    const IconvHandle cd =
+        has_converter(code_page) ? open_iconv(iconv_name(code_page), "UTF-16LE") : nullptr;
+    if (!cd) {
+        return encode_without_converter(text);
+    }
     std::string utf16le;
     for (char16_t unit : text) {
         utf16le += static_cast<char>(unit & 0xFF);
         utf16le += static_cast<char>(unit >> 8);
-    }
-    if (!cd) {
-        std::string out;
-        for (char16_t unit : text) {
-            out += unit < 0x80 ? static_cast<char>(unit) : '?';
-        }
-        return out;
     }
     return convert(cd, utf16le, "?", 2);
 }

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "platform/rtl/ansi_string.h"
+#include "platform/rtl/code_page_lookup.h"
 
 namespace platform {
 
@@ -27,10 +28,18 @@ bool decode_one(const char* bytes, int length, CodePage code_page, std::u16strin
 
 }  // namespace
 
+bool system_has_converter(CodePage code_page)
+{
+    return IsValidCodePage(code_page) != 0;
+}
+
 std::u16string decode_to_utf16(std::string_view bytes, CodePage code_page)
 {
     if (code_page == CP_Utf8) {
         return utf8_to_utf16(bytes);
+    }
+    if (!has_converter(code_page)) {
+        return decode_without_converter(bytes);
     }
     std::u16string out;
     auto wide_out = [&](int length) {
@@ -70,6 +79,9 @@ std::string encode_from_utf16(std::u16string_view text, CodePage code_page)
     }
     if (code_page == CP_Utf8) {
         return utf16_to_utf8(text);
+    }
+    if (!has_converter(code_page)) {
+        return encode_without_converter(text);
     }
     auto wide = reinterpret_cast<const wchar_t*>(text.data());
     int length = WideCharToMultiByte(code_page, 0, wide, static_cast<int>(text.size()), nullptr, 0,

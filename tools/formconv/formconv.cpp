@@ -2,17 +2,20 @@
 // stream, either way; the input's content says which it is (see form_conversion.h).
 // formconv --to-text FILE prints the text form, for git's text conversion of streams.
 // What OUT may be, and how it is written, is in output_file.h and the help below.
-// Every message is "file: message" on standard error; a bad form exits with 1, a wrong
-// command line with 2.
+// Every message is "file: message" on standard error; a bad form, a file that cannot be read
+// or written and a lack of memory exit with 1, a wrong command line with 2.
 
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <string>
 
+#include "description/location.h"
 #include "tools/formconv/form_conversion.h"
 #include "tools/formconv/input_file.h"
 #include "tools/formconv/output_file.h"
+#include "tools/formconv/temporary_file.h"
 
 namespace {
 
@@ -20,17 +23,25 @@ constexpr const char* help =
     "usage: formconv IN OUT\n"
     "       formconv --to-text FILE\n"
     "Converts a text form description to a binary stream, or a stream (a file opening\n"
-    "with TPF0) to text.\n"
+    "with TPF0) to text. IN may be a file, a device, a FIFO or /dev/stdin; an IN larger\n"
+    "than a description may have is refused as soon as that shows.\n"
     "\n"
     "OUT is written only once the whole result is ready, and nothing but OUT is changed:\n"
     "  -                     standard output\n"
-    "  a new or regular file written in full beside OUT, then renamed over it; left\n"
-    "                        untouched when it holds the result already, and left as it\n"
-    "                        was when the conversion fails. IN and OUT may be the same.\n"
+    "  a new file            written in full beside OUT, then renamed to OUT\n"
+    "  a regular file        left untouched when it holds the result already; else\n"
+    "                        replaced the same way, the replacement first given OUT's\n"
+    "                        owner and group, permissions, ACL and extended attributes.\n"
+    "                        Where it cannot be given all of them, where OUT has more\n"
+    "                        than one hard link or its folder takes no new file, OUT is\n"
+    "                        written in place instead, as cp does. An OUT the user may\n"
+    "                        not write is refused. IN and OUT may be the same.\n"
     "  a device or a FIFO    written directly\n"
     "  a symbolic link       followed: its target is written as above, the link stays;\n"
     "                        a link to nothing is refused\n"
     "  a directory           refused\n"
+    "When the conversion fails, OUT is left as it was. SIGINT, SIGTERM and SIGHUP remove\n"
+    "the temporary file before they end formconv.\n"
     "\n"
     "--to-text prints the text form of FILE, a stream or a text, on standard output: the\n"
     "same bytes for the same description, as git's text conversion for diffs needs.\n";
@@ -55,17 +66,25 @@ int main(int argc, char** argv)
                 return 0;
             }
             std::fprintf(stderr, "-: cannot write to standard output\n");
+        } catch (const std::bad_alloc&) {
+            std::fprintf(stderr, "%s: not enough memory to convert\n",
+                         platform::name_in_message(argv[2]).c_str());
         } catch (const std::exception& error) {
             std::fprintf(stderr, "%s\n", error.what());
         }
         return 1;
     }
+    formconv::remove_temporary_file_on_signals();
     const std::string input_path = argv[1];
     const std::string output_path = argv[2];
     try {
         formconv::write_result(
             output_path, formconv::convert_form(formconv::read_input(input_path), input_path));
         return 0;
+    } catch (const std::bad_alloc&) {
+        // The input, the tree and the result are gone by now, so the message has room.
+        std::fprintf(stderr, "%s: not enough memory to convert\n",
+                     platform::name_in_message(input_path).c_str());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
     }

@@ -51,9 +51,13 @@ if(NOT code EQUAL 0)
 endif()
 
 # Sets `code` and `out` (standard output and error together) of one build.
+# The kernel stamps files from a clock that ticks every few milliseconds, and ninja rebuilds
+# only what is strictly older than its input: an edit made in the tick the last build ended
+# in would look already checked. So each build waits out that tick before it returns.
 macro(build_project)
   execute_process(COMMAND ${NINJA} -C ${build} RESULT_VARIABLE code OUTPUT_VARIABLE out
                   ERROR_VARIABLE out)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 0.05)
 endmacro()
 
 build_project()

@@ -1,83 +1,37 @@
 // formconv run as a user runs it, against every kind of OUT: what it writes, what it leaves
 // alone, and what it says. Each case starts in a fresh folder holding IN, OUT as the case
-// makes it, and a file of the user's named OUT.tmp that must survive every case.
+// makes it, and a file of the user's named OUT.tmp that must survive every case. Each runs
+// as root and as a user without privileges (nobody, when the test runs as root; else the
+// test's own user, and the cases for root are skipped).
 
-#include <cerrno>
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
-extern char** environ;
+#include "formconv_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace formconv_test;
 
 const std::string good_form = "object Form1: TForm1\n  Caption = 'one'\nend\n";
 const std::string bad_form = "object A: TA\n  P = (\nend\n";
 const std::string earlier_content = "left by an earlier run\n";
 const std::string user_tmp_content = "the user's own file\n";
-
-std::string read_all(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void write_all(const fs::path& path, const std::string& content)
-{
-    std::ofstream(path, std::ios::binary) << content;
-}
-
-struct RunResult {
-    int exit_code = -1;
-    std::string out;  // standard output
-    std::string err;  // standard error
-};
-
-// Runs formconv with `args` in `dir`, standard output and error going to files outside it.
-RunResult run_formconv(const fs::path& dir, const std::vector<std::string>& args)
-{
-    const fs::path out_file = dir.parent_path() / (dir.filename().string() + ".stdout");
-    const fs::path err_file = dir.parent_path() / (dir.filename().string() + ".stderr");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    const std::string cd = dir.string();
-    std::vector<std::string> words{"/bin/sh", "-c", "cd \"$0\" && exec \"$@\"", cd, FORMCONV};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    RunResult result;
-    if (posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    result.out = read_all(out_file);
-    result.err = read_all(err_file);
-    return result;
-}
 
 // What formconv turns good_form into, from a run into a plain new file.
 std::string converted_good_form(const fs::path& scratch)
@@ -102,13 +56,24 @@ enum class Out {
     StandardOutput,  // "-"
     LinkToFile,      // a symbolic link to an earlier regular file, which the link follows
     DanglingLink,    // a symbolic link to nothing
+    OtherOwner,      // an earlier file of another user's: nobody's for root, else root's, 0666
+    WithAcl,         // an earlier file, 0640, whose ACL lets one more user write it
+    WithAttributes,  // an earlier file with extended attributes (trusted ones too, as root)
+    HardLinked,      // an earlier file with a second name, out.link
+    ReadOnly,        // an earlier file, 0444
+    InClosedFolder,  // an earlier file in a folder the user may not write (0555)
 };
+
+// Who runs formconv.
+enum class Who { Both, Root, User };
 
 // What OUT (or, for a link, what it points to) holds afterwards.
 enum class After {
-    Result,    // the converted input
-    AsBefore,  // what it held before, untouched
-    Absent,    // nothing named OUT
+    Result,         // the converted input; an OUT that was a regular file keeps its owner,
+                    // group, permissions, ACL and extended attributes
+    ResultInPlace,  // the same, written into OUT itself: every hard link sees it
+    AsBefore,       // what it held before, untouched
+    Absent,         // nothing named OUT
 };
 
 struct Case {
@@ -120,12 +85,8 @@ struct Case {
     // Standard error: empty, or "PATH: " + this, PATH being IN or OUT as the case says.
     std::string message;
     bool message_about_input;
+    Who who = Who::Both;
 };
-
-std::ostream& operator<<(std::ostream& os, const Case& c)
-{
-    return os << c.name;
-}
 
 const Case cases[] = {
     {"new_file", Input::Good, Out::Missing, 0, After::Result, "", false},
@@ -151,13 +112,157 @@ const Case cases[] = {
      "is a directory, not a form description", true},
     {"input_missing", Input::Missing, Out::EarlierFile, 1, After::AsBefore,
      "cannot open for reading: No such file or directory", true},
+    {"other_owners_file_replaced", Input::Good, Out::OtherOwner, 0, After::Result, "", false,
+     Who::Root},
+    {"other_owners_file_written_in_place", Input::Good, Out::OtherOwner, 0, After::ResultInPlace,
+     "", false, Who::User},
+    {"file_with_acl_replaced", Input::Good, Out::WithAcl, 0, After::Result, "", false},
+    {"file_with_attributes_replaced", Input::Good, Out::WithAttributes, 0, After::Result, "",
+     false},
+    {"hard_linked_file_written_in_place", Input::Good, Out::HardLinked, 0, After::ResultInPlace, "",
+     false},
+    {"hard_linked_file_kept_on_error", Input::Bad, Out::HardLinked, 1, After::AsBefore, "", true},
+    {"read_only_file_replaced", Input::Good, Out::ReadOnly, 0, After::Result, "", false, Who::Root},
+    {"read_only_file_refused", Input::Good, Out::ReadOnly, 1, After::AsBefore,
+     "is not writable; make it writable or remove it", false, Who::User},
+    {"read_only_file_kept_on_error", Input::Bad, Out::ReadOnly, 1, After::AsBefore, "", true},
+    {"file_in_closed_folder_replaced", Input::Good, Out::InClosedFolder, 0, After::Result, "",
+     false, Who::Root},
+    {"file_in_closed_folder_written_in_place", Input::Good, Out::InClosedFolder, 0,
+     After::ResultInPlace, "", false, Who::User},
 };
 
-class FormconvOutput : public ::testing::TestWithParam<Case> {
+// One case run by one user.
+struct Run {
+    const Case* what;
+    bool as_root;
+};
+
+std::ostream& operator<<(std::ostream& os, const Run& run)
+{
+    return os << (run.as_root ? "as_root_" : "as_user_") << run.what->name;
+}
+
+std::vector<Run> runs()
+{
+    std::vector<Run> all;
+    for (const Case& c : cases) {
+        for (const bool as_root : {true, false}) {
+            if (c.who == Who::Both || (c.who == Who::Root) == as_root) {
+                all.push_back({&c, as_root});
+            }
+        }
+    }
+    return all;
+}
+
+// The user without privileges formconv runs as: nobody when the test is root, else the
+// test's own user (no `as`).
+struct Unprivileged {
+    std::optional<RunAs> as;
+    uid_t uid = 0;
+    gid_t gid = 0;
+};
+
+std::optional<Unprivileged> unprivileged_user()
+{
+    if (geteuid() != 0) {
+        return Unprivileged{std::nullopt, geteuid(), getegid()};
+    }
+    const passwd* user = getpwnam("nobody");
+    const group* group = getgrnam("nogroup");
+    if (user == nullptr || group == nullptr) {
+        return std::nullopt;
+    }
+    return Unprivileged{RunAs{user->pw_uid, group->gr_gid}, user->pw_uid, group->gr_gid};
+}
+
+// What a shell command prints, standard error included, and whether it succeeded.
+std::pair<bool, std::string> command_output(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) {
+        return {false, ""};
+    }
+    char buffer[512];
+    std::size_t got = 0;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        output.append(buffer, got);
+    }
+    return {pclose(pipe) == 0, output};
+}
+
+// What makes a file the user's, beside its content.
+struct Identity {
+    uid_t uid = 0;
+    gid_t gid = 0;
+    mode_t mode = 0;
+    ino_t inode = 0;
+    std::string acl;                                // as getfacl shows it
+    std::map<std::string, std::string> attributes;  // every extended attribute, the ACL's too
+
+    friend std::ostream& operator<<(std::ostream& os, const Identity& id)
+    {
+        os << "owner " << id.uid << ":" << id.gid << ", mode 0" << std::oct << id.mode << std::dec
+           << ", attributes";
+        for (const auto& [name, value] : id.attributes) {
+            os << " " << name;
+        }
+        return os << ", ACL\n" << id.acl;
+    }
+};
+
+Identity identity_of(const fs::path& path)
+{
+    Identity id;
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) {
+        return id;
+    }
+    id.uid = status.st_uid;
+    id.gid = status.st_gid;
+    id.mode = status.st_mode & 07777;
+    id.inode = status.st_ino;
+    id.acl =
+        command_output("getfacl --omit-header --numeric --absolute-names '" + path.string() + "'")
+            .second;
+    std::string names(4096, '\0');
+    const ssize_t length = listxattr(path.c_str(), names.data(), names.size());
+    for (std::size_t at = 0; length > 0 && at < static_cast<std::size_t>(length);) {
+        const std::string name = names.c_str() + at;
+        at += name.size() + 1;
+        std::string value(4096, '\0');
+        const ssize_t size = getxattr(path.c_str(), name.c_str(), value.data(), value.size());
+        value.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+        id.attributes[name] = value;
+    }
+    return id;
+}
+
+bool same_but_inode(const Identity& a, const Identity& b)
+{
+    return a.uid == b.uid && a.gid == b.gid && a.mode == b.mode && a.acl == b.acl &&
+           a.attributes == b.attributes;
+}
+
+// Gives everything in `dir`, and `dir`, to `uid`:`gid`.
+void give_to(const fs::path& dir, uid_t uid, gid_t gid)
+{
+    ASSERT_EQ(lchown(dir.c_str(), uid, gid), 0);
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        ASSERT_EQ(lchown(entry.path().c_str(), uid, gid), 0) << entry.path();
+    }
+}
+
+class FormconvOutput : public ::testing::TestWithParam<Run> {
 protected:
     void SetUp() override
     {
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        if (GetParam().as_root && geteuid() != 0) {
+            GTEST_SKIP() << "runs formconv as root, and the test does not run as root";
+        }
         root_ = fs::path(::testing::TempDir()) / ("formconv_output_" + std::to_string(getpid()));
         dir_ = root_ / name.substr(name.find('/') + 1);
         fs::remove_all(dir_);
@@ -182,7 +287,17 @@ fs::path make_char_device(const fs::path& where)
 
 TEST_P(FormconvOutput, WritesOnlyWhatItWasAskedTo)
 {
-    const Case& c = GetParam();
+    const Case& c = *GetParam().what;
+    const bool as_root = GetParam().as_root;
+    const std::optional<Unprivileged> user = unprivileged_user();
+    ASSERT_TRUE(as_root || user) << "no user nobody and group nogroup to run formconv as";
+    if (!as_root && user->as) {
+        ASSERT_TRUE(command_output("command -v setpriv").first)
+            << "setpriv (util-linux) is needed to run formconv as nobody";
+    }
+    if (c.out == Out::OtherOwner && !as_root && geteuid() != 0) {
+        GTEST_SKIP() << "a file of another user's needs the test to run as root";
+    }
     const fs::path in = dir_ / "in.form";
     switch (c.input) {
         case Input::Good:
@@ -248,7 +363,61 @@ TEST_P(FormconvOutput, WritesOnlyWhatItWasAskedTo)
         case Out::DanglingLink:
             fs::create_symlink("nowhere", target);
             break;
+        case Out::OtherOwner:
+        case Out::WithAcl:
+        case Out::WithAttributes:
+        case Out::HardLinked:
+        case Out::ReadOnly:
+        case Out::InClosedFolder:
+            write_all(target, earlier_content);
+            fs::permissions(target, fs::perms(0640));
+            before = earlier_content;
+            break;
     }
+    if (!as_root) {
+        give_to(dir_, user->uid, user->gid);
+    }
+    switch (c.out) {
+        case Out::OtherOwner:
+            // Root gives it to the user without privileges; that user meets root's.
+            ASSERT_EQ(chown(target.c_str(), as_root ? user->uid : 0, as_root ? user->gid : 0), 0);
+            fs::permissions(target, fs::perms(as_root ? 0644 : 0666));
+            break;
+        case Out::WithAcl: {
+            ASSERT_TRUE(command_output("command -v setfacl").first)
+                << "setfacl is needed (scripts/setup.sh test installs it)";
+            // One more user may write, so the mask is rw- while the group has r--.
+            const auto [set, output] =
+                command_output("setfacl -m u:4242:rw-,g::r-- '" + target.string() + "'");
+            if (!set && output.find("Operation not supported") != std::string::npos) {
+                GTEST_SKIP() << "the file system under " << dir_ << " has no ACLs";
+            }
+            ASSERT_TRUE(set) << output;
+            break;
+        }
+        case Out::WithAttributes: {
+            const std::string value = "set by the user";
+            if (setxattr(target.c_str(), "user.origin", value.data(), value.size(), 0) != 0 &&
+                errno == ENOTSUP) {
+                GTEST_SKIP() << "the file system under " << dir_ << " has no extended attributes";
+            }
+            ASSERT_EQ(getxattr(target.c_str(), "user.origin", nullptr, 0),
+                      static_cast<ssize_t>(value.size()));
+            if (as_root) {
+                ASSERT_EQ(setxattr(target.c_str(), "trusted.origin", "root's", 6, 0), 0);
+            }
+            break;
+        }
+        case Out::HardLinked:
+            fs::create_hard_link(target, dir_ / "out.link");
+            break;
+        case Out::ReadOnly:
+            fs::permissions(target, fs::perms(0444));
+            break;
+        default:
+            break;
+    }
+    const Identity identity_before = identity_of(target);
     const fs::file_type type_before = fs::symlink_status(dir_ / "out").type();
     const auto time_before =
         fs::exists(target) ? fs::last_write_time(target) : fs::file_time_type();
@@ -257,7 +426,15 @@ TEST_P(FormconvOutput, WritesOnlyWhatItWasAskedTo)
         entries_before.insert(entry.path().filename());
     }
 
-    const RunResult run = run_formconv(dir_, {"in.form", out_arg});
+    if (c.out == Out::InClosedFolder) {
+        fs::permissions(dir_, fs::perms(0555));
+    }
+    RunOptions options;
+    if (!as_root) {
+        options.as = user->as;
+    }
+    const RunResult run = run_formconv(dir_, {"in.form", out_arg}, options);
+    fs::permissions(dir_, fs::perms(0755));
 
     EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
     if (c.message_about_input) {
@@ -296,19 +473,34 @@ TEST_P(FormconvOutput, WritesOnlyWhatItWasAskedTo)
     } else if (c.out != Out::CharDevice && c.out != Out::Directory && c.out != Out::DanglingLink) {
         switch (c.after) {
             case After::Result:
+            case After::ResultInPlace:
                 EXPECT_EQ(read_all(target), result_);
+                if (identity_before.inode != 0) {
+                    const Identity identity_after = identity_of(target);
+                    EXPECT_TRUE(same_but_inode(identity_after, identity_before))
+                        << "before: " << identity_before << "\nafter: " << identity_after;
+                    if (c.after == After::ResultInPlace) {
+                        EXPECT_EQ(identity_after.inode, identity_before.inode);
+                    }
+                }
                 break;
             case After::AsBefore:
                 EXPECT_EQ(read_all(target), before);
                 EXPECT_EQ(fs::last_write_time(target), time_before);
+                if (identity_before.inode != 0) {
+                    const Identity identity_after = identity_of(target);
+                    EXPECT_TRUE(same_but_inode(identity_after, identity_before) &&
+                                identity_after.inode == identity_before.inode)
+                        << "before: " << identity_before << "\nafter: " << identity_after;
+                }
                 break;
             case After::Absent:
                 EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
                 break;
         }
     }
-    if (c.out == Out::EarlierFile && c.after == After::Result) {
-        EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms(0640));
+    if (c.out == Out::HardLinked) {
+        EXPECT_EQ(read_all(dir_ / "out.link"), read_all(target)) << "the names differ";
     }
     if (c.out == Out::Directory) {
         EXPECT_TRUE(fs::is_empty(target));
@@ -330,9 +522,10 @@ TEST_P(FormconvOutput, WritesOnlyWhatItWasAskedTo)
     EXPECT_EQ(read_all(dir_ / "out.tmp"), user_tmp_content);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FormconvOutput, ::testing::ValuesIn(cases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             return std::string(info.param.name);
+INSTANTIATE_TEST_SUITE_P(Cases, FormconvOutput, ::testing::ValuesIn(runs()),
+                         [](const ::testing::TestParamInfo<Run>& info) {
+                             return (info.param.as_root ? "as_root_" : "as_user_") +
+                                    std::string(info.param.what->name);
                          });
 
 // A name too long to read whole is cut in the message, which stays short and still
