@@ -8,8 +8,10 @@
 
 #include "description/form_error.h"
 #include "description/limits.h"
-#include "tree_writer_position.h"
 #include "platform/rtl/ansi_string.h"
+#include "platform/rtl/identifier.h"
+#include "text_words.h"
+#include "tree_writer_position.h"
 
 namespace platform {
 
@@ -19,45 +21,6 @@ namespace {
 // included, so that long captions and lines stay readable.
 constexpr int string_segment_width = 64;
 constexpr std::size_t binary_bytes_per_line = 32;
-
-bool is_letter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
-
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// Letters, digits and '_', not starting with a digit; with `dotted`, several such joined
-// by single dots, as the reader's lexer takes them.
-bool is_identifier(const std::string& text, bool dotted)
-{
-    bool at_start = true;
-    for (char c : text) {
-        if (c == '.' && dotted && !at_start) {
-            at_start = true;
-        } else if (is_letter(c) || (is_digit(c) && !at_start)) {
-            at_start = false;
-        } else {
-            return false;
-        }
-    }
-    return !at_start;
-}
-
-bool equals_ignoring_case(const std::string& a, const char* b)
-{
-    std::size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; ++i) {
-        const char lower = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-        if (lower != b[i]) {
-            return false;
-        }
-    }
-    return i == a.size() && b[i] == '\0';
-}
 
 std::string spaces(int count)
 {
@@ -283,7 +246,7 @@ private:
 void TextWriter::check_identifier(const std::string& text, bool dotted, const char* what,
                                   const std::string& where, const Position& position) const
 {
-    if (!is_identifier(text, dotted)) {
+    if (!(dotted ? is_dotted_identifier(text) : is_identifier(text))) {
         fail(FormError::Kind::NotRepresentable, position,
              std::string(what) + " '" + name_in_message(text) + "'" + where +
                  " is not an identifier, which the text form needs");
@@ -305,7 +268,8 @@ void TextWriter::component(const Node& node, int indent, std::size_t depth)
     check_identifier(node.class_name, false, "class name", " of " + context(), node.position);
 
     out_ += spaces(indent);
-    out_ += node.inherited ? "inherited " : node.is_inline ? "inline " : "object ";
+    out_ += node.inherited ? keyword_inherited : node.is_inline ? keyword_inline : keyword_object;
+    out_ += ' ';
     if (!node.name.empty()) {
         out_ += node.name + ": ";
     }
@@ -321,7 +285,9 @@ void TextWriter::component(const Node& node, int indent, std::size_t depth)
     for (const Node& child : node.children) {
         component(child, indent + 2, depth + 1);
     }
-    out_ += spaces(indent) + "end\n";
+    out_ += spaces(indent);
+    out_ += keyword_end;
+    out_ += '\n';
 }
 
 void TextWriter::property(const Property& property, int indent, std::size_t value_depth)
@@ -379,20 +345,16 @@ std::string TextWriter::scalar(const Value& value) const
             return real_digits(value.real);
         case ValueType::Ident:
             check_identifier(value.bytes, true, "identifier", " in " + context(), value.position);
-            for (const char* keyword : {"end", "object", "inherited", "inline"}) {
-                if (equals_ignoring_case(value.bytes, keyword)) {
-                    fail(FormError::Kind::NotRepresentable, value.position,
-                         "identifier '" + value.bytes + "' in " + context() +
-                             " is a keyword of the text form");
-                }
+            if (is_reserved_word(value.bytes)) {
+                fail(FormError::Kind::NotRepresentable, value.position,
+                     "identifier '" + value.bytes + "' in " + context() +
+                         " is a keyword of the text form");
             }
             return value.bytes;
         case ValueType::False:
-            return "False";
         case ValueType::True:
-            return "True";
         case ValueType::Nil:
-            return "nil";
+            return std::string(word_of_value(value.type));
         case ValueType::Set: {
             std::string text = "[";
             for (std::size_t i = 0; i < value.elements().size(); ++i) {
@@ -452,8 +414,7 @@ void TextWriter::value(const Value& value, int indent, std::size_t depth)
 
     if (depth > max_value_depth) {
         fail(FormError::Kind::NestingTooDeep, value.position,
-             "lists and collections nested deeper than " + std::to_string(max_value_depth) +
-                 " levels in " + context());
+             values_too_deep() + " in " + context());
     }
     if (value.type == ValueType::List) {
         if (value.list().empty()) {
@@ -476,7 +437,8 @@ void TextWriter::value(const Value& value, int indent, std::size_t depth)
     }
     out_ += "<\n";
     for (const CollectionItem& item : value.items()) {
-        out_ += spaces(indent + 2) + "item";
+        out_ += spaces(indent + 2);
+        out_ += keyword_item;
         check_item_order(item);
         if (item.order) {
             out_ += " [" + std::to_string(item.order->integer) + "]";
@@ -485,7 +447,9 @@ void TextWriter::value(const Value& value, int indent, std::size_t depth)
         for (const Property& p : item.properties) {
             property(p, indent + 4, depth + 1);
         }
-        out_ += spaces(indent + 2) + "end\n";
+        out_ += spaces(indent + 2);
+        out_ += keyword_end;
+        out_ += '\n';
     }
     out_ += spaces(indent) + ">";
 }

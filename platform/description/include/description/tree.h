@@ -8,34 +8,9 @@
 #include <vector>
 
 #include "description/location.h"
+#include "description/value_type.h"
 
 namespace platform {
-
-// The kinds of value a form description holds. The numbers are the tag bytes of the
-// binary stream (see stream_format.md); the text form tells them apart by spelling.
-enum class ValueType : std::uint8_t {
-    EndOfList = 0,
-    List = 1,
-    Int8 = 2,
-    Int16 = 3,
-    Int32 = 4,
-    Extended = 5,
-    String = 6,  // 8-bit, up to 255 bytes
-    Ident = 7,
-    False = 8,
-    True = 9,
-    Binary = 10,
-    Set = 11,
-    LongString = 12,  // 8-bit, 32-bit length
-    Nil = 13,
-    Collection = 14,
-    Single = 15,
-    Currency = 16,
-    Date = 17,
-    WideString = 18,  // UTF-16
-    Int64 = 19,
-    Utf8String = 20,
-};
 
 struct Property;
 struct CollectionItem;
@@ -163,9 +138,5 @@ struct Node {
 // Equality compares content only; positions and the source are where the content came
 // from, not part of it. Integers compare by value and kind of integer, reals by value and
 // kind.
-
-// The type's name as messages spell it: "Int32", "WideString", "end of list"; "unknown"
-// for a number outside the enumeration.
-std::string value_type_name(ValueType type);
 
 }  // namespace platform
