@@ -8,8 +8,8 @@
 
 #include "description/form_error.h"
 #include "description/limits.h"
-#include "platform/rtl/ansi_string.h"
 #include "platform/rtl/identifier.h"
+#include "platform/rtl/utf8.h"
 #include "text_words.h"
 #include "tree_writer_position.h"
 
@@ -25,45 +25,6 @@ constexpr std::size_t binary_bytes_per_line = 32;
 std::string spaces(int count)
 {
     return std::string(static_cast<std::size_t>(count), ' ');
-}
-
-// Decodes the UTF-8 character at bytes[at], an invalid sequence becoming U+FFFD of one
-// byte: a Utf8String from a stream is not checked by the reader, and printing it must not
-// fail. Returns the code point and the number of bytes it took.
-std::pair<char32_t, std::size_t> decode_utf8_leniently(std::string_view bytes, std::size_t at)
-{
-    const auto lead = static_cast<unsigned char>(bytes[at]);
-    std::size_t length = 0;
-    char32_t code_point = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xbf;
-    if (lead < 0x80) {
-        return {lead, 1};
-    } else if (lead >= 0xc2 && lead <= 0xdf) {
-        length = 2;
-        code_point = lead & 0x1f;
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-        length = 3;
-        code_point = lead & 0x0f;
-        low = lead == 0xe0 ? 0xa0 : 0x80;
-        high = lead == 0xed ? 0x9f : 0xbf;
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        length = 4;
-        code_point = lead & 0x07;
-        low = lead == 0xf0 ? 0x90 : 0x80;
-        high = lead == 0xf4 ? 0x8f : 0xbf;
-    } else {
-        return {U'\uFFFD', 1};
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto c = at + k < bytes.size() ? static_cast<unsigned char>(bytes[at + k]) : 0;
-        const bool ok = k == 1 ? (c >= low && c <= high) : (c >= 0x80 && c <= 0xbf);
-        if (!ok) {
-            return {U'\uFFFD', 1};
-        }
-        code_point = (code_point << 6) | (c & 0x3f);
-    }
-    return {code_point, length};
 }
 
 bool is_control(char32_t code_point)
@@ -186,14 +147,17 @@ void join_characters(const Value& value, SegmentJoiner& joiner)
             break;
         }
         default:
+            // A Utf8String from a stream is not checked by the reader, and printing it must
+            // not fail: each malformed sequence is written as one U+FFFD.
             for (std::size_t i = 0; i < value.bytes.size();) {
-                const auto [code_point, length] = decode_utf8_leniently(value.bytes, i);
+                const Utf8Sequence sequence = decode_utf8(value.bytes, i);
+                const char32_t code_point = sequence.valid ? sequence.code_point : U'\uFFFD';
                 if (is_control(code_point)) {
                     joiner.code(code_point);
                 } else {
                     joiner.quoted(code_point);
                 }
-                i += length;
+                i += sequence.length;
             }
             break;
     }
