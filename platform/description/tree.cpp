@@ -58,7 +58,7 @@ Value::Value(const Value& other)
       real(other.real),
       bytes(other.bytes),
       position(other.position),
-      parts_(other.parts_ ? std::make_unique<Parts>(*other.parts_) : nullptr)
+      rare_(other.rare_ ? std::make_unique<RareMembers>(*other.rare_) : nullptr)
 {
 }
 
@@ -72,52 +72,52 @@ Value& Value::operator=(const Value& other)
 
 Value& Value::operator=(Value&&) noexcept = default;
 
-Value::Parts& Value::parts()
+Value::RareMembers& Value::rare()
 {
-    if (!parts_) {
-        parts_ = std::make_unique<Parts>();
+    if (!rare_) {
+        rare_ = std::make_unique<RareMembers>();
     }
-    return *parts_;
+    return *rare_;
 }
 
-// A value without parts reads as one whose parts are all empty.
-const Value::Parts& Value::parts() const
+// A value without rare members reads as one whose rare members are all empty.
+const Value::RareMembers& Value::rare() const
 {
-    static const Parts none;
-    return parts_ ? *parts_ : none;
+    static const RareMembers none;
+    return rare_ ? *rare_ : none;
 }
 
 std::u16string& Value::wide()
 {
-    return parts().wide;
+    return rare().wide;
 }
 const std::u16string& Value::wide() const
 {
-    return parts().wide;
+    return rare().wide;
 }
 std::vector<std::string>& Value::elements()
 {
-    return parts().elements;
+    return rare().elements;
 }
 const std::vector<std::string>& Value::elements() const
 {
-    return parts().elements;
+    return rare().elements;
 }
 std::vector<Value>& Value::list()
 {
-    return parts().list;
+    return rare().list;
 }
 const std::vector<Value>& Value::list() const
 {
-    return parts().list;
+    return rare().list;
 }
 std::vector<CollectionItem>& Value::items()
 {
-    return parts().items;
+    return rare().items;
 }
 const std::vector<CollectionItem>& Value::items() const
 {
-    return parts().items;
+    return rare().items;
 }
 
 // Destruction goes one level at a time through a list of pending values (or nodes): each

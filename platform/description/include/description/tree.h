@@ -28,8 +28,8 @@ struct CollectionItem;
 //   List                  list()
 //   Collection            items()
 //   False, True, Nil      nothing
-// The four rarer parts are held out of line, made on first use, so that the common kinds of
-// value stay small: a description holds many values, most of them numbers and strings. Read
+// The four rarer members are held out of line, made on first use, so that the common kinds
+// of value stay small: a description holds many values, most of them numbers and strings. Read
 // on a value that has not made them, each is empty.
 struct Value {
     // Provided, not defaulted, so that a value made in a container is not zeroed whole first;
@@ -61,26 +61,27 @@ struct Value {
     friend bool operator==(const Value&, const Value&);
 
 private:
-    struct Parts;
-    Parts& parts();
-    const Parts& parts() const;
-    // The destructor's work when the value has parts, which only they can nest.
+    // wide, elements, list and items: the members most values leave empty.
+    struct RareMembers;
+    RareMembers& rare();
+    const RareMembers& rare() const;
+    // The destructor's work when the value has rare members, which only they can nest.
     void destroy_nested();
 
-    std::unique_ptr<Parts> parts_;
+    std::unique_ptr<RareMembers> rare_;
 };
 
-struct Value::Parts {
+struct Value::RareMembers {
     std::u16string wide;
     std::vector<std::string> elements;
     std::vector<Value> list;
     std::vector<CollectionItem> items;
 };
 
-// Inline, as most values have no parts and so nothing to do here.
+// Inline, as most values have no rare members and so nothing to do here.
 inline Value::~Value()
 {
-    if (parts_) {
+    if (rare_) {
         destroy_nested();
     }
 }
