@@ -169,7 +169,7 @@ public:
     // Decoded here rather than by Qt's image-format plugins, which may not be installed.
     void set_window_icon(const std::string& icon_group_name) override
     {
-        const IconImage icon = load_icon_image(icon_group_name);
+        const RgbaImage icon = load_icon_image(icon_group_name);
         const QImage image(icon.rgba.data(), icon.width, icon.height, icon.width * 4,
                            QImage::Format_RGBA8888);
         // fromImage copies the pixels, so the image may borrow them until then.
