@@ -249,9 +249,7 @@ void TextWriter::component(const Node& node, int indent, std::size_t depth)
     for (const Node& child : node.children) {
         component(child, indent + 2, depth + 1);
     }
-    out_ += spaces(indent);
-    out_ += keyword_end;
-    out_ += '\n';
+    out_ += spaces(indent) + std::string(keyword_end) + '\n';
 }
 
 void TextWriter::property(const Property& property, int indent, std::size_t value_depth)
@@ -401,8 +399,7 @@ void TextWriter::value(const Value& value, int indent, std::size_t depth)
     }
     out_ += "<\n";
     for (const CollectionItem& item : value.items()) {
-        out_ += spaces(indent + 2);
-        out_ += keyword_item;
+        out_ += spaces(indent + 2) + std::string(keyword_item);
         check_item_order(item);
         if (item.order) {
             out_ += " [" + std::to_string(item.order->integer) + "]";
@@ -411,9 +408,7 @@ void TextWriter::value(const Value& value, int indent, std::size_t depth)
         for (const Property& p : item.properties) {
             property(p, indent + 4, depth + 1);
         }
-        out_ += spaces(indent + 2);
-        out_ += keyword_end;
-        out_ += '\n';
+        out_ += spaces(indent + 2) + std::string(keyword_end) + '\n';
     }
     out_ += spaces(indent) + ">";
 }
