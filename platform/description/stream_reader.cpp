@@ -16,13 +16,6 @@ namespace {
 constexpr std::uint8_t known_flags =
     component_flag_inherited | component_flag_child_position | component_flag_inline;
 
-std::string hex_byte(std::uint8_t byte)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02x", byte);
-    return text;
-}
-
 std::string plural(std::size_t count, const char* noun)
 {
     return std::to_string(count) + ' ' + noun + (count == 1 ? "" : "s");
@@ -36,7 +29,7 @@ bool is_integer_tag(std::uint8_t tag)
 // "tag 0x06 (String)", or "tag 0x7f" for a tag that is no type at all.
 std::string describe_tag(std::uint8_t tag)
 {
-    std::string text = "tag " + hex_byte(tag);
+    std::string text = "tag " + format_byte(tag);
     if (is_value_type(tag)) {
         text += " (" + value_type_name(static_cast<ValueType>(tag)) + ")";
     }
@@ -127,8 +120,8 @@ void StreamReader::component(Node& node, std::size_t depth)
         const std::uint8_t flags = first & ~component_prefix;
         if ((flags & ~known_flags) != 0) {
             in_.fail(FormError::Kind::UnknownFlags, start,
-                     "unknown flag " + hex_byte(flags & ~known_flags) + " in component prefix " +
-                         hex_byte(first));
+                     "unknown flag " + format_byte(flags & ~known_flags) + " in component prefix " +
+                         format_byte(first));
         }
         node.inherited = (flags & component_flag_inherited) != 0;
         node.is_inline = (flags & component_flag_inline) != 0;
@@ -204,7 +197,7 @@ void StreamReader::value(Value& value, std::size_t depth)
     const std::uint8_t tag = in_.read_u8("value tag");
     if (!is_value_type(tag)) {
         in_.fail(FormError::Kind::UnknownValueTag, tag_offset,
-                 "unknown value tag " + hex_byte(tag));
+                 "unknown value tag " + format_byte(tag));
     }
     value.type = static_cast<ValueType>(tag);
     switch (value.type) {

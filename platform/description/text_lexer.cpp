@@ -109,10 +109,8 @@ char32_t TextLexer::utf8_character()
 {
     const Utf8Sequence sequence = decode_utf8(text_, pos_);
     if (!sequence.valid) {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "0x%02x", current());
         fail(FormError::Kind::InvalidEncoding, line_, column_,
-             std::string("invalid UTF-8 sequence starting with byte ") + hex);
+             "invalid UTF-8 sequence starting with byte " + format_byte(current()));
     }
     for (std::size_t i = 0; i < sequence.length; ++i) {
         advance();
@@ -122,7 +120,6 @@ char32_t TextLexer::utf8_character()
 
 std::string describe_character(char32_t c)
 {
-    char text[32];
     if (c == '\n' || c == '\r') {
         return "end of line";
     }
@@ -130,12 +127,12 @@ std::string describe_character(char32_t c)
         return "a NUL byte";
     }
     if (c < 0x20 || c == 0x7f) {
-        std::snprintf(text, sizeof text, "control character 0x%02x", static_cast<unsigned>(c));
-        return text;
+        return "control character " + format_byte(static_cast<std::uint8_t>(c));
     }
     if (c < 0x80) {
         return "'" + std::string(1, static_cast<char>(c)) + "'";
     }
+    char text[16];
     std::snprintf(text, sizeof text, " (U+%04X)", static_cast<unsigned>(c));
     return "'" + utf8_of(c) + "'" + text;
 }
