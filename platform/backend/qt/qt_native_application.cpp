@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "platform/backend/qt/qt_native_window.h"
-#include "resources/icon_image.h"
 #include "platform/controls/native_application.h"
 #include "platform/rtl/exception.h"
+#include "resources/icon_image.h"
 
 namespace platform {
 

@@ -17,10 +17,10 @@
 
 #include <gtest/gtest.h>
 
-#include "resources/icon_image.h"
-#include "resources/resource_not_found_error.h"
 #include "platform/controls/native_application.h"
 #include "platform/rtl/exception.h"
+#include "resources/icon_image.h"
+#include "resources/resource_not_found_error.h"
 
 namespace platform {
 namespace {
