@@ -20,12 +20,12 @@ setup-bench:
 
 # Everything, the tests included.
 build: setup-test
-	cmake --preset linux -DBUILD_TESTING=ON $(if $(CI),-DWARNINGS_AS_ERRORS=ON)
+	cmake --preset linux -DBUILD_TESTING=ON $(if $(CI),-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
 	cmake --build --preset linux
 
 # The program alone: no test is configured, so nothing a test needs is looked for.
 run: setup
-	cmake --preset linux -DBUILD_TESTING=OFF $(if $(CI),-DWARNINGS_AS_ERRORS=ON)
+	cmake --preset linux -DBUILD_TESTING=OFF $(if $(CI),-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
 	cmake --build --preset linux --target big5_caption_demo
 	build/linux/app/big5_caption_demo
 
@@ -41,7 +41,7 @@ test: setup-bench build
 
 # Leaks inside libdbus, which Qt's X11 layer loads, are the system's, not ours.
 test-asan: setup-test
-	cmake --preset linux-asan $(if $(CI),-DWARNINGS_AS_ERRORS=ON)
+	cmake --preset linux-asan $(if $(CI),-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
 	cmake --build --preset linux-asan
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/e2e/lsan_suppressions.txt \
 	  ctest --preset linux-asan -L 'unit|gui' -j $(JOBS)
@@ -65,7 +65,7 @@ setup-win32:
 	bash scripts/setup.sh win32
 
 build-win32: build setup-win32
-	cmake --preset win32 $(if $(CI),-DWARNINGS_AS_ERRORS=ON)
+	cmake --preset win32 $(if $(CI),-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
 	cmake --build --preset win32
 
 test-win32: build-win32

@@ -4,7 +4,7 @@
 #include "platform/controls/form.h"
 #include "platform/controls/label.h"
 
-// The secondary window: a label and a button that sets the label to the test text.
+// The secondary window: a label and a button that shows the Big5 caption in the label.
 class TForm2 : public platform::TForm {
 public:
     explicit TForm2(platform::TComponent* Owner);
@@ -16,5 +16,6 @@ public:
     FORM_BINDINGS(TForm2, platform::TForm, BIND_FIELDS(Label1, Button1) BIND_HANDLERS(Button1Click))
 };
 
-// Sets the caption of form's Label1 to the test text.
-void SetLabelTestCaption(TForm2* form);
+// Shows the program's caption, five Traditional Chinese characters held as Big5 bytes, in
+// form's Label1.
+void ShowBig5Caption(TForm2* form);

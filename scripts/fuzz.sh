@@ -63,7 +63,9 @@ merge_target() {
   local merged=$build/merged/$name
   rm -rf "$merged"
   mkdir -p "$merged" "$build/corpus/$name" "$build/logs"
-  "$build/tests/fuzz/${name}_fuzz" -merge=1 -rss_limit_mb=2048 "$merged" \
+  # A set cover: the fewest inputs that reach every feature, not each input that adds to
+  # those before it, which keeps about twice as many.
+  "$build/tests/fuzz/${name}_fuzz" -set_cover_merge=1 -rss_limit_mb=2048 "$merged" \
     "$root/tests/fuzz/corpus/$name" "$build/corpus/$name" "$(seeds_of "$name")" \
     >"$build/logs/$name.merge.log" 2>&1
   rm -rf "$root/tests/fuzz/corpus/$name"

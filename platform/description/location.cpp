@@ -69,4 +69,11 @@ std::string format_offset(std::size_t offset)
     return text;
 }
 
+std::string format_byte(std::uint8_t byte)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02x", byte);
+    return text;
+}
+
 }  // namespace platform

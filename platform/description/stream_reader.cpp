@@ -16,13 +16,6 @@ namespace {
 constexpr std::uint8_t known_flags =
     component_flag_inherited | component_flag_child_position | component_flag_inline;
 
-std::string hex_byte(std::uint8_t byte)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02x", byte);
-    return text;
-}
-
 std::string plural(std::size_t count, const char* noun)
 {
     return std::to_string(count) + ' ' + noun + (count == 1 ? "" : "s");
@@ -30,22 +23,14 @@ std::string plural(std::size_t count, const char* noun)
 
 bool is_integer_tag(std::uint8_t tag)
 {
-    switch (static_cast<ValueType>(tag)) {
-        case ValueType::Int8:
-        case ValueType::Int16:
-        case ValueType::Int32:
-        case ValueType::Int64:
-            return true;
-        default:
-            return false;
-    }
+    return is_integer_type(static_cast<ValueType>(tag));
 }
 
 // "tag 0x06 (String)", or "tag 0x7f" for a tag that is no type at all.
 std::string describe_tag(std::uint8_t tag)
 {
-    std::string text = "tag " + hex_byte(tag);
-    if (tag <= static_cast<std::uint8_t>(ValueType::Utf8String)) {
+    std::string text = "tag " + format_byte(tag);
+    if (is_value_type(tag)) {
         text += " (" + value_type_name(static_cast<ValueType>(tag)) + ")";
     }
     return text;
@@ -107,9 +92,7 @@ void StreamReader::require_more(const char* what, const Node* owner) const
 void StreamReader::check_value_size(std::size_t size, std::size_t offset, const char* what) const
 {
     if (size > max_value_size) {
-        in_.fail(FormError::Kind::LimitExceeded, offset,
-                 std::string(what) + " of " + std::to_string(size) + " bytes is longer than the " +
-                     std::to_string(max_value_size) + " bytes a value may hold");
+        in_.fail(FormError::Kind::LimitExceeded, offset, value_too_large(what, size));
     }
 }
 
@@ -117,8 +100,7 @@ void StreamReader::check_list_length(std::size_t count, std::size_t offset,
                                      const char* entries) const
 {
     if (count >= max_list_length) {
-        in_.fail(FormError::Kind::LimitExceeded, offset,
-                 std::string("more than ") + std::to_string(max_list_length) + ' ' + entries);
+        in_.fail(FormError::Kind::LimitExceeded, offset, list_too_long(entries));
     }
 }
 
@@ -127,14 +109,10 @@ void StreamReader::component(Node& node, std::size_t depth)
     const std::size_t start = in_.offset();
     node.position = StreamOffset{start};
     if (depth > max_component_depth) {
-        in_.fail(
-            FormError::Kind::NestingTooDeep, start,
-            "components nested deeper than " + std::to_string(max_component_depth) + " levels");
+        in_.fail(FormError::Kind::NestingTooDeep, start, components_too_deep());
     }
     if (++component_count_ > max_component_count) {
-        in_.fail(
-            FormError::Kind::LimitExceeded, start,
-            "more than " + std::to_string(max_component_count) + " components in one description");
+        in_.fail(FormError::Kind::LimitExceeded, start, too_many_components());
     }
     const std::uint8_t first = in_.peek_u8("a component");
     if ((first & component_prefix) == component_prefix) {
@@ -142,8 +120,8 @@ void StreamReader::component(Node& node, std::size_t depth)
         const std::uint8_t flags = first & ~component_prefix;
         if ((flags & ~known_flags) != 0) {
             in_.fail(FormError::Kind::UnknownFlags, start,
-                     "unknown flag " + hex_byte(flags & ~known_flags) + " in component prefix " +
-                         hex_byte(first));
+                     "unknown flag " + format_byte(flags & ~known_flags) + " in component prefix " +
+                         format_byte(first));
         }
         node.inherited = (flags & component_flag_inherited) != 0;
         node.is_inline = (flags & component_flag_inline) != 0;
@@ -217,9 +195,9 @@ void StreamReader::value(Value& value, std::size_t depth)
     const std::size_t tag_offset = in_.offset();
     value.position = StreamOffset{tag_offset};
     const std::uint8_t tag = in_.read_u8("value tag");
-    if (tag > static_cast<std::uint8_t>(ValueType::Utf8String)) {
+    if (!is_value_type(tag)) {
         in_.fail(FormError::Kind::UnknownValueTag, tag_offset,
-                 "unknown value tag " + hex_byte(tag));
+                 "unknown value tag " + format_byte(tag));
     }
     value.type = static_cast<ValueType>(tag);
     switch (value.type) {
@@ -229,9 +207,7 @@ void StreamReader::value(Value& value, std::size_t depth)
         case ValueType::List:
         case ValueType::Collection:
             if (depth > max_value_depth) {
-                in_.fail(FormError::Kind::NestingTooDeep, tag_offset,
-                         "lists and collections nested deeper than " +
-                             std::to_string(max_value_depth) + " levels");
+                in_.fail(FormError::Kind::NestingTooDeep, tag_offset, values_too_deep());
             }
             if (value.type == ValueType::List) {
                 read_list(value, depth);
@@ -365,9 +341,7 @@ Node read_form_stream(std::span<const std::uint8_t> bytes, std::string stream_na
 {
     ByteReader in(bytes, stream_name);
     if (bytes.size() > max_description_size) {
-        in.fail(FormError::Kind::LimitExceeded, 0,
-                "stream of " + std::to_string(bytes.size()) + " bytes is larger than the " +
-                    std::to_string(max_description_size) + " bytes a description may have");
+        in.fail(FormError::Kind::LimitExceeded, 0, description_too_large("stream", bytes.size()));
     }
     if (!has_form_stream_signature(bytes)) {
         std::string found;

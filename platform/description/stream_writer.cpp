@@ -7,39 +7,20 @@
 #include "description/extended_real.h"
 #include "description/form_error.h"
 #include "description/limits.h"
-#include "description/stream_reader.h"
 #include "description/little_endian.h"
+#include "description/stream_reader.h"
 #include "tree_writer_position.h"
 
 namespace platform {
 
 namespace {
 
-constexpr std::size_t max_short_string = 255;
 // A class name this long has a length byte that reads as a prefix.
 constexpr std::size_t min_prefix_like_length = 0xf0;
 
 std::uint8_t tag_of(ValueType type)
 {
     return static_cast<std::uint8_t>(type);
-}
-
-// The smallest integer type that holds `value`, as the text reader picks it too.
-ValueType smallest_integer_type(std::int64_t value)
-{
-    if (value >= std::numeric_limits<std::int8_t>::min() &&
-        value <= std::numeric_limits<std::int8_t>::max()) {
-        return ValueType::Int8;
-    }
-    if (value >= std::numeric_limits<std::int16_t>::min() &&
-        value <= std::numeric_limits<std::int16_t>::max()) {
-        return ValueType::Int16;
-    }
-    if (value >= std::numeric_limits<std::int32_t>::min() &&
-        value <= std::numeric_limits<std::int32_t>::max()) {
-        return ValueType::Int32;
-    }
-    return ValueType::Int64;
 }
 
 class StreamWriter : TreeWriterPosition {
@@ -71,10 +52,11 @@ private:
 
 void StreamWriter::short_string(const std::string& text, const char* what, const Position& position)
 {
-    if (text.size() > max_short_string) {
+    if (text.size() > max_short_string_size) {
         fail(FormError::Kind::ValueOutOfRange, position,
              std::string(what) + " of " + std::to_string(text.size()) + " bytes in " + context() +
-                 " is longer than the 255 bytes a short string holds");
+                 " is longer than the " + std::to_string(max_short_string_size) +
+                 " bytes a short string holds");
     }
     byte(static_cast<std::uint8_t>(text.size()));
     raw(text);
@@ -141,35 +123,15 @@ void StreamWriter::properties(const std::vector<Property>& list, std::size_t val
 
 void StreamWriter::integer(ValueType type, std::int64_t value, const Position& position)
 {
-    std::int64_t low = std::numeric_limits<std::int64_t>::min();
-    std::int64_t high = std::numeric_limits<std::int64_t>::max();
-    std::size_t size = 8;
-    switch (type) {
-        case ValueType::Int8:
-            low = std::numeric_limits<std::int8_t>::min();
-            high = std::numeric_limits<std::int8_t>::max();
-            size = 1;
-            break;
-        case ValueType::Int16:
-            low = std::numeric_limits<std::int16_t>::min();
-            high = std::numeric_limits<std::int16_t>::max();
-            size = 2;
-            break;
-        case ValueType::Int32:
-            low = std::numeric_limits<std::int32_t>::min();
-            high = std::numeric_limits<std::int32_t>::max();
-            size = 4;
-            break;
-        default:
-            break;
-    }
-    if (value < low || value > high) {
+    const IntegerRange range = integer_range(type);
+    if (value < range.min || value > range.max) {
         fail(FormError::Kind::ValueOutOfRange, position,
              value_type_name(type) + " value " + std::to_string(value) + " in " + context() +
-                 " is out of range (" + std::to_string(low) + ".." + std::to_string(high) + ")");
+                 " is out of range (" + std::to_string(range.min) + ".." +
+                 std::to_string(range.max) + ")");
     }
     byte(tag_of(type));
-    little_endian(static_cast<std::uint64_t>(value), size);
+    little_endian(static_cast<std::uint64_t>(value), range.size);
 }
 
 void StreamWriter::value(const Value& value, std::size_t depth)
@@ -185,8 +147,7 @@ void StreamWriter::value(const Value& value, std::size_t depth)
         case ValueType::Collection:
             if (depth > max_value_depth) {
                 fail(FormError::Kind::NestingTooDeep, value.position,
-                     "lists and collections nested deeper than " + std::to_string(max_value_depth) +
-                         " levels in " + context());
+                     values_too_deep() + " in " + context());
             }
             break;
         case ValueType::Single:
@@ -205,7 +166,7 @@ void StreamWriter::value(const Value& value, std::size_t depth)
             fail(FormError::Kind::NotRepresentable, value.position,
                  "an end-of-list value in " + context() + " cannot be written as a value");
         default:
-            if (tag_of(value.type) > tag_of(ValueType::Utf8String)) {
+            if (!is_value_type(tag_of(value.type))) {
                 fail(FormError::Kind::NotRepresentable, value.position,
                      "value of unknown type " + std::to_string(tag_of(value.type)) + " in " +
                          context());

@@ -8,8 +8,10 @@
 
 #include "description/form_error.h"
 #include "description/limits.h"
+#include "platform/rtl/identifier.h"
+#include "platform/rtl/utf8.h"
+#include "text_words.h"
 #include "tree_writer_position.h"
-#include "platform/rtl/ansi_string.h"
 
 namespace platform {
 
@@ -20,87 +22,9 @@ namespace {
 constexpr int string_segment_width = 64;
 constexpr std::size_t binary_bytes_per_line = 32;
 
-bool is_letter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
-
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// Letters, digits and '_', not starting with a digit; with `dotted`, several such joined
-// by single dots, as the reader's lexer takes them.
-bool is_identifier(const std::string& text, bool dotted)
-{
-    bool at_start = true;
-    for (char c : text) {
-        if (c == '.' && dotted && !at_start) {
-            at_start = true;
-        } else if (is_letter(c) || (is_digit(c) && !at_start)) {
-            at_start = false;
-        } else {
-            return false;
-        }
-    }
-    return !at_start;
-}
-
-bool equals_ignoring_case(const std::string& a, const char* b)
-{
-    std::size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; ++i) {
-        const char lower = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-        if (lower != b[i]) {
-            return false;
-        }
-    }
-    return i == a.size() && b[i] == '\0';
-}
-
 std::string spaces(int count)
 {
     return std::string(static_cast<std::size_t>(count), ' ');
-}
-
-// Decodes the UTF-8 character at bytes[at], an invalid sequence becoming U+FFFD of one
-// byte: a Utf8String from a stream is not checked by the reader, and printing it must not
-// fail. Returns the code point and the number of bytes it took.
-std::pair<char32_t, std::size_t> decode_utf8_leniently(std::string_view bytes, std::size_t at)
-{
-    const auto lead = static_cast<unsigned char>(bytes[at]);
-    std::size_t length = 0;
-    char32_t code_point = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xbf;
-    if (lead < 0x80) {
-        return {lead, 1};
-    } else if (lead >= 0xc2 && lead <= 0xdf) {
-        length = 2;
-        code_point = lead & 0x1f;
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-        length = 3;
-        code_point = lead & 0x0f;
-        low = lead == 0xe0 ? 0xa0 : 0x80;
-        high = lead == 0xed ? 0x9f : 0xbf;
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        length = 4;
-        code_point = lead & 0x07;
-        low = lead == 0xf0 ? 0x90 : 0x80;
-        high = lead == 0xf4 ? 0x8f : 0xbf;
-    } else {
-        return {U'\uFFFD', 1};
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto c = at + k < bytes.size() ? static_cast<unsigned char>(bytes[at + k]) : 0;
-        const bool ok = k == 1 ? (c >= low && c <= high) : (c >= 0x80 && c <= 0xbf);
-        if (!ok) {
-            return {U'\uFFFD', 1};
-        }
-        code_point = (code_point << 6) | (c & 0x3f);
-    }
-    return {code_point, length};
 }
 
 bool is_control(char32_t code_point)
@@ -223,14 +147,17 @@ void join_characters(const Value& value, SegmentJoiner& joiner)
             break;
         }
         default:
+            // A Utf8String from a stream is not checked by the reader, and printing it must
+            // not fail: each malformed sequence is written as one U+FFFD.
             for (std::size_t i = 0; i < value.bytes.size();) {
-                const auto [code_point, length] = decode_utf8_leniently(value.bytes, i);
+                const Utf8Sequence sequence = decode_utf8(value.bytes, i);
+                const char32_t code_point = sequence.valid ? sequence.code_point : U'\uFFFD';
                 if (is_control(code_point)) {
                     joiner.code(code_point);
                 } else {
                     joiner.quoted(code_point);
                 }
-                i += length;
+                i += sequence.length;
             }
             break;
     }
@@ -283,7 +210,7 @@ private:
 void TextWriter::check_identifier(const std::string& text, bool dotted, const char* what,
                                   const std::string& where, const Position& position) const
 {
-    if (!is_identifier(text, dotted)) {
+    if (!(dotted ? is_dotted_identifier(text) : is_identifier(text))) {
         fail(FormError::Kind::NotRepresentable, position,
              std::string(what) + " '" + name_in_message(text) + "'" + where +
                  " is not an identifier, which the text form needs");
@@ -305,7 +232,8 @@ void TextWriter::component(const Node& node, int indent, std::size_t depth)
     check_identifier(node.class_name, false, "class name", " of " + context(), node.position);
 
     out_ += spaces(indent);
-    out_ += node.inherited ? "inherited " : node.is_inline ? "inline " : "object ";
+    out_ += node.inherited ? keyword_inherited : node.is_inline ? keyword_inline : keyword_object;
+    out_ += ' ';
     if (!node.name.empty()) {
         out_ += node.name + ": ";
     }
@@ -321,7 +249,7 @@ void TextWriter::component(const Node& node, int indent, std::size_t depth)
     for (const Node& child : node.children) {
         component(child, indent + 2, depth + 1);
     }
-    out_ += spaces(indent) + "end\n";
+    out_ += spaces(indent) + std::string(keyword_end) + '\n';
 }
 
 void TextWriter::property(const Property& property, int indent, std::size_t value_depth)
@@ -379,20 +307,16 @@ std::string TextWriter::scalar(const Value& value) const
             return real_digits(value.real);
         case ValueType::Ident:
             check_identifier(value.bytes, true, "identifier", " in " + context(), value.position);
-            for (const char* keyword : {"end", "object", "inherited", "inline"}) {
-                if (equals_ignoring_case(value.bytes, keyword)) {
-                    fail(FormError::Kind::NotRepresentable, value.position,
-                         "identifier '" + value.bytes + "' in " + context() +
-                             " is a keyword of the text form");
-                }
+            if (is_reserved_word(value.bytes)) {
+                fail(FormError::Kind::NotRepresentable, value.position,
+                     "identifier '" + value.bytes + "' in " + context() +
+                         " is a keyword of the text form");
             }
             return value.bytes;
         case ValueType::False:
-            return "False";
         case ValueType::True:
-            return "True";
         case ValueType::Nil:
-            return "nil";
+            return std::string(word_of_value(value.type));
         case ValueType::Set: {
             std::string text = "[";
             for (std::size_t i = 0; i < value.elements().size(); ++i) {
@@ -452,8 +376,7 @@ void TextWriter::value(const Value& value, int indent, std::size_t depth)
 
     if (depth > max_value_depth) {
         fail(FormError::Kind::NestingTooDeep, value.position,
-             "lists and collections nested deeper than " + std::to_string(max_value_depth) +
-                 " levels in " + context());
+             values_too_deep() + " in " + context());
     }
     if (value.type == ValueType::List) {
         if (value.list().empty()) {
@@ -476,7 +399,7 @@ void TextWriter::value(const Value& value, int indent, std::size_t depth)
     }
     out_ += "<\n";
     for (const CollectionItem& item : value.items()) {
-        out_ += spaces(indent + 2) + "item";
+        out_ += spaces(indent + 2) + std::string(keyword_item);
         check_item_order(item);
         if (item.order) {
             out_ += " [" + std::to_string(item.order->integer) + "]";
@@ -485,7 +408,7 @@ void TextWriter::value(const Value& value, int indent, std::size_t depth)
         for (const Property& p : item.properties) {
             property(p, indent + 4, depth + 1);
         }
-        out_ += spaces(indent + 2) + "end\n";
+        out_ += spaces(indent + 2) + std::string(keyword_end) + '\n';
     }
     out_ += spaces(indent) + ">";
 }

@@ -58,7 +58,7 @@ Value::Value(const Value& other)
       real(other.real),
       bytes(other.bytes),
       position(other.position),
-      parts_(other.parts_ ? std::make_unique<Parts>(*other.parts_) : nullptr)
+      rare_(other.rare_ ? std::make_unique<RareMembers>(*other.rare_) : nullptr)
 {
 }
 
@@ -72,52 +72,52 @@ Value& Value::operator=(const Value& other)
 
 Value& Value::operator=(Value&&) noexcept = default;
 
-Value::Parts& Value::parts()
+Value::RareMembers& Value::rare()
 {
-    if (!parts_) {
-        parts_ = std::make_unique<Parts>();
+    if (!rare_) {
+        rare_ = std::make_unique<RareMembers>();
     }
-    return *parts_;
+    return *rare_;
 }
 
-// A value without parts reads as one whose parts are all empty.
-const Value::Parts& Value::parts() const
+// A value without rare members reads as one whose rare members are all empty.
+const Value::RareMembers& Value::rare() const
 {
-    static const Parts none;
-    return parts_ ? *parts_ : none;
+    static const RareMembers none;
+    return rare_ ? *rare_ : none;
 }
 
 std::u16string& Value::wide()
 {
-    return parts().wide;
+    return rare().wide;
 }
 const std::u16string& Value::wide() const
 {
-    return parts().wide;
+    return rare().wide;
 }
 std::vector<std::string>& Value::elements()
 {
-    return parts().elements;
+    return rare().elements;
 }
 const std::vector<std::string>& Value::elements() const
 {
-    return parts().elements;
+    return rare().elements;
 }
 std::vector<Value>& Value::list()
 {
-    return parts().list;
+    return rare().list;
 }
 const std::vector<Value>& Value::list() const
 {
-    return parts().list;
+    return rare().list;
 }
 std::vector<CollectionItem>& Value::items()
 {
-    return parts().items;
+    return rare().items;
 }
 const std::vector<CollectionItem>& Value::items() const
 {
-    return parts().items;
+    return rare().items;
 }
 
 // Destruction goes one level at a time through a list of pending values (or nodes): each
@@ -208,55 +208,6 @@ bool operator==(const Node& a, const Node& b)
     return a.class_name == b.class_name && a.name == b.name && a.inherited == b.inherited &&
            a.is_inline == b.is_inline && a.child_position == b.child_position &&
            a.properties == b.properties && a.children == b.children;
-}
-
-std::string value_type_name(ValueType type)
-{
-    switch (type) {
-        case ValueType::EndOfList:
-            return "end of list";
-        case ValueType::List:
-            return "List";
-        case ValueType::Int8:
-            return "Int8";
-        case ValueType::Int16:
-            return "Int16";
-        case ValueType::Int32:
-            return "Int32";
-        case ValueType::Extended:
-            return "Extended";
-        case ValueType::String:
-            return "String";
-        case ValueType::Ident:
-            return "Ident";
-        case ValueType::False:
-            return "False";
-        case ValueType::True:
-            return "True";
-        case ValueType::Binary:
-            return "Binary";
-        case ValueType::Set:
-            return "Set";
-        case ValueType::LongString:
-            return "LongString";
-        case ValueType::Nil:
-            return "Nil";
-        case ValueType::Collection:
-            return "Collection";
-        case ValueType::Single:
-            return "Single";
-        case ValueType::Currency:
-            return "Currency";
-        case ValueType::Date:
-            return "Date";
-        case ValueType::WideString:
-            return "WideString";
-        case ValueType::Int64:
-            return "Int64";
-        case ValueType::Utf8String:
-            return "Utf8String";
-    }
-    return "unknown";
 }
 
 }  // namespace platform

@@ -26,27 +26,17 @@ protected:
         property_.clear();
         if (depth > max_component_depth) {
             fail(FormError::Kind::NestingTooDeep, node.position,
-                 "components nested deeper than " + std::to_string(max_component_depth) +
-                     " levels at " + context());
+                 components_too_deep() + " at " + context());
         }
     }
 
     // Throws WrongValueType when the item has an order that is not an integer.
     void check_item_order(const CollectionItem& item) const
     {
-        if (!item.order) {
-            return;
-        }
-        switch (item.order->type) {
-            case ValueType::Int8:
-            case ValueType::Int16:
-            case ValueType::Int32:
-            case ValueType::Int64:
-                return;
-            default:
-                fail(FormError::Kind::WrongValueType, item.order->position,
-                     "order of a collection item in " + context() + " must be an integer, found " +
-                         value_type_name(item.order->type));
+        if (item.order && !is_integer_type(item.order->type)) {
+            fail(FormError::Kind::WrongValueType, item.order->position,
+                 "order of a collection item in " + context() + " must be an integer, found " +
+                     value_type_name(item.order->type));
         }
     }
 

@@ -10,10 +10,7 @@ Value integer_value(std::int64_t number)
 {
     Value value;
     value.integer = number;
-    value.type = number >= INT8_MIN && number <= INT8_MAX     ? ValueType::Int8
-                 : number >= INT16_MIN && number <= INT16_MAX ? ValueType::Int16
-                 : number >= INT32_MIN && number <= INT32_MAX ? ValueType::Int32
-                                                              : ValueType::Int64;
+    value.type = smallest_integer_type(number);
     return value;
 }
 
@@ -24,7 +21,7 @@ Value string_value(const AnsiString& text)
     bool ascii = std::all_of(bytes.begin(), bytes.end(),
                              [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii) {
-        value.type = bytes.size() <= 255 ? ValueType::String : ValueType::LongString;
+        value.type = narrow_string_type(bytes.size());
         value.bytes = bytes;
     } else {
         // Other text is kept as Unicode, so it reads back the same whatever the reader's

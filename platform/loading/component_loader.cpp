@@ -8,6 +8,7 @@
 #include "description/limits.h"
 #include "description/location.h"
 #include "loading/property_path.h"
+#include "platform/rtl/identifier.h"
 #include "similar_name.h"
 
 namespace platform {
@@ -84,12 +85,6 @@ const char* expected_name(PropertyKind kind)
             return "a method name";
     }
     return "a value";
-}
-
-bool is_integer(ValueType type)
-{
-    return type == ValueType::Int8 || type == ValueType::Int16 || type == ValueType::Int32 ||
-           type == ValueType::Int64;
 }
 
 // Loads a description into live components, or, without a root object, only checks it:
@@ -177,15 +172,11 @@ private:
         // A tree built in code has passed no reader's checks; the depth check also keeps this
         // recursion from overflowing the stack.
         if (depth > max_component_depth) {
-            throw FormError(
-                Kind::NestingTooDeep, at(node.position),
-                "components nested deeper than " + std::to_string(max_component_depth) + " levels",
-                node.name);
+            throw FormError(Kind::NestingTooDeep, at(node.position), components_too_deep(),
+                            node.name);
         }
         if (++component_count_ >= max_component_count) {  // the root counts too
-            throw FormError(Kind::LimitExceeded, at(node.position),
-                            "more than " + std::to_string(max_component_count) +
-                                " components in one description",
+            throw FormError(Kind::LimitExceeded, at(node.position), too_many_components(),
                             node.name);
         }
         const ClassInfo* info = classes_.find(node.class_name);
@@ -268,15 +259,12 @@ private:
         if (size > max_value_size) {
             throw FormError(
                 Kind::LimitExceeded, at(value.position),
-                std::string(value.type == ValueType::Binary ? "binary data" : "string") + " of " +
-                    std::to_string(size) + " bytes is longer than the " +
-                    std::to_string(max_value_size) + " bytes a value may hold",
+                value_too_large(value.type == ValueType::Binary ? "binary data" : "string", size),
                 node.name, property.name);
         }
         if (value.elements().size() > max_list_length) {
             throw FormError(Kind::LimitExceeded, at(value.position),
-                            "more than " + std::to_string(max_list_length) + " elements in one set",
-                            node.name, property.name);
+                            list_too_long("elements in one set"), node.name, property.name);
         }
     }
 
@@ -385,7 +373,7 @@ private:
     {
         const Value& value = property.value;
         std::int64_t number = 0;
-        if (is_integer(value.type)) {
+        if (is_integer_type(value.type)) {
             number = value.integer;
         } else if (value.type == ValueType::Ident && info.idents) {
             const std::int64_t* named = info.idents->value_of(value.bytes);
@@ -547,17 +535,8 @@ private:
     std::size_t component_count_ = 0;  // below the root
     std::vector<TComponent*> created_;
     std::vector<const FieldInfo*> bound_;
-    struct NameHash {
-        std::size_t operator()(std::string_view name) const { return identifier_hash(name); }
-    };
-    struct SameName {
-        bool operator()(std::string_view a, std::string_view b) const
-        {
-            return same_identifier(a, b);
-        }
-    };
     // Names compared ignoring case; the keys are the tree's, which outlives the load.
-    std::unordered_map<std::string_view, Named, NameHash, SameName> names_;
+    std::unordered_map<std::string_view, Named, IdentifierHash, SameIdentifier> names_;
 };
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "platform/rtl/identifier.h"
 #include "similar_name.h"
 
 #include <algorithm>

@@ -3,34 +3,9 @@
 #include <algorithm>
 
 #include "objects/object.h"
+#include "platform/rtl/identifier.h"
 
 namespace platform {
-
-bool same_identifier(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) {
-        return false;
-    }
-    if (a == b) {
-        return true;  // as mostly: written as declared, which a plain comparison sees soonest
-    }
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return std::equal(a.begin(), a.end(), b.begin(),
-                      [&](char x, char y) { return lower(x) == lower(y); });
-}
-
-std::size_t identifier_hash(std::string_view name)
-{
-    // FNV-1a over the letters folded to lower case.
-    std::uint64_t hash = 14695981039346656037u;
-    for (char c : name) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
-    }
-    return static_cast<std::size_t>(hash);
-}
 
 void Event::operator()(TObject* sender) const
 {
@@ -89,8 +64,7 @@ const Entry* find_named(const ClassInfo* c, std::string_view name,
 {
     for (; c; c = c->parent()) {
         for (const Entry& entry : entries(*c)) {
-            // Most names differ in length, which is cheaper to see than a call.
-            if (entry.name.size() == name.size() && same_identifier(entry.name, name)) {
+            if (same_identifier(entry.name, name)) {
                 return &entry;
             }
         }

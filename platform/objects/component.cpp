@@ -34,15 +34,7 @@ TComponent::~TComponent()
 
 bool TComponent::is_valid_name(std::string_view name)
 {
-    auto letter = [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-    };
-    auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    if (name.empty()) {
-        return true;
-    }
-    return letter(name[0]) &&
-           std::all_of(name.begin() + 1, name.end(), [&](char c) { return letter(c) || digit(c); });
+    return name.empty() || is_identifier(name);
 }
 
 void TComponent::SetName(const std::string& name)

@@ -24,7 +24,7 @@ std::size_t row_bytes(int width, int bits_per_pixel)
 
 }  // namespace
 
-IconImage decode_icon_image(std::span<const std::uint8_t> bitmap, std::string_view resource_name)
+RgbaImage decode_icon_image(std::span<const std::uint8_t> bitmap, std::string_view resource_name)
 {
     ByteReader reader(bitmap, resource_name);
     const std::size_t header_at = reader.offset();
@@ -67,7 +67,7 @@ IconImage decode_icon_image(std::span<const std::uint8_t> bitmap, std::string_vi
     const auto pixels = reader.read_bytes(pixel_row * height, "the pixels");
     const auto mask = reader.read_bytes(mask_row * height, "the mask");
 
-    IconImage image{width, height, {}};
+    RgbaImage image{width, height, {}};
     image.rgba.reserve(static_cast<std::size_t>(width) * height * 4);
     for (int y = 0; y < height; ++y) {
         const std::size_t row = static_cast<std::size_t>(height - 1 - y);  // bottom row first
@@ -83,7 +83,7 @@ IconImage decode_icon_image(std::span<const std::uint8_t> bitmap, std::string_vi
     return image;
 }
 
-IconImage load_icon_image(std::string_view group_name)
+RgbaImage load_icon_image(std::string_view group_name)
 {
     const ResourceData group = find_resource(ResourceType::IconGroup, group_name);
     const std::string group_stream = "resource " + std::string(group_name);

@@ -53,7 +53,8 @@ FileWatcher::FileWatcher(const std::string& path, std::function<void()> changed)
 FileWatcher::~FileWatcher()
 {
     const std::uint64_t one = 1;
-    (void)::write(stop_, &one, sizeof one);
+    // Cannot fail: the descriptor is ours and its counter is never near its maximum.
+    [[maybe_unused]] const ssize_t written = ::write(stop_, &one, sizeof one);
     thread_.join();
     ::close(stop_);
     ::close(inotify_);

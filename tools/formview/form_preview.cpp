@@ -1,3 +1,4 @@
+#include "platform/rtl/identifier.h"
 #include "tools/formview/form_preview.h"
 
 #include <algorithm>

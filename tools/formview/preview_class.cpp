@@ -1,3 +1,4 @@
+#include "platform/rtl/identifier.h"
 #include "tools/formview/preview_class.h"
 
 #include <algorithm>

@@ -48,14 +48,14 @@ using platform::SourceLocation;
 constexpr std::uint16_t default_language = 0x0409;
 
 // A failure the user must fix, with the message complete: "app/x.rc:3:9: unknown ...".
-class ToolError : public std::runtime_error {
+class ResourceCompilerError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
 [[noreturn]] void fail_at(const SourceLocation& where, const std::string& detail)
 {
-    throw ToolError(platform::format_location(where) + ": " + detail);
+    throw ResourceCompilerError(platform::format_location(where) + ": " + detail);
 }
 
 std::string in_quotes(std::string_view text)
@@ -84,13 +84,13 @@ std::vector<std::uint8_t> read_file(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        throw ToolError("rescomp: cannot read " + in_quotes(path.string()) + ": " +
-                        std::strerror(errno));
+        throw ResourceCompilerError("rescomp: cannot read " + in_quotes(path.string()) + ": " +
+                                    std::strerror(errno));
     }
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                     std::istreambuf_iterator<char>());
     if (in.bad()) {
-        throw ToolError("rescomp: cannot read " + in_quotes(path.string()));
+        throw ResourceCompilerError("rescomp: cannot read " + in_quotes(path.string()));
     }
     return bytes;
 }
@@ -409,7 +409,8 @@ fs::path find_file(const ScriptEntry& entry, const std::vector<std::string>& inc
     fail_at(entry.file_at, "cannot find " + in_quotes(entry.file) + " (searched " + searched + ")");
 }
 
-struct IconImage {
+// One image of an .ico file: its directory entry, then its bytes.
+struct IconFileImage {
     std::uint8_t width, height, colours, reserved;
     std::uint16_t planes, bit_count;
     std::vector<std::uint8_t> bytes;
@@ -417,8 +418,8 @@ struct IconImage {
 
 // An .ico file: ICONDIR (reserved 0, type 1, count), count ICONDIRENTRYs of 16 bytes
 // (width, height, colours, reserved, planes, bit count, size, offset), then the images.
-std::vector<IconImage> read_icon_file(const std::vector<std::uint8_t>& file, const fs::path& path,
-                                      const SourceLocation& where)
+std::vector<IconFileImage> read_icon_file(const std::vector<std::uint8_t>& file,
+                                          const fs::path& path, const SourceLocation& where)
 {
     // The script position names the entry; the offset is the icon file's own. Each read is
     // checked here first, so that the message says what is wrong with the file.
@@ -450,13 +451,13 @@ std::vector<IconImage> read_icon_file(const std::vector<std::uint8_t>& file, con
                       std::to_string(6 + count * 16) + " bytes, the file has " +
                       std::to_string(size));
     }
-    std::vector<IconImage> images;
+    std::vector<IconFileImage> images;
     for (std::size_t i = 0; i < count; ++i) {
         ByteReader entry = reader.sub_reader(16, "a directory entry");
         const std::size_t at = entry.offset();
         const std::string which =
             "image " + std::to_string(i + 1) + " of " + std::to_string(count) + ": ";
-        IconImage image{};
+        IconFileImage image{};
         image.width = entry.read_u8("the image width");
         image.height = entry.read_u8("the image height");
         image.colours = entry.read_u8("the colour count");
@@ -515,7 +516,7 @@ std::vector<TableEntry> build_table(const std::vector<ScriptEntry>& script,
                              "RCDATA from " + entry.file});
             continue;
         }
-        const std::vector<IconImage> images = read_icon_file(bytes, path, entry.file_at);
+        const std::vector<IconFileImage> images = read_icon_file(bytes, path, entry.file_at);
         if (next_icon_id + images.size() - 1 > 0xFFFF) {
             fail_at(entry.file_at, "too many icon images in the script (more than 65535)");
         }
@@ -526,7 +527,7 @@ std::vector<TableEntry> build_table(const std::vector<ScriptEntry>& script,
         append_little_endian(group, 1, 2);
         append_little_endian(group, images.size(), 2);
         for (std::size_t i = 0; i < images.size(); ++i) {
-            const IconImage& image = images[i];
+            const IconFileImage& image = images[i];
             const auto id = static_cast<std::uint16_t>(next_icon_id++);
             group.insert(group.end(), {image.width, image.height, image.colours, image.reserved});
             append_little_endian(group, image.planes, 2);
@@ -619,19 +620,19 @@ void write_if_changed(const fs::path& out, const std::string& content)
     tmp += ".tmp";
     std::ofstream file(tmp, std::ios::binary | std::ios::trunc);
     if (!file) {
-        throw ToolError("rescomp: cannot write " + in_quotes(tmp.string()) + ": " +
-                        std::strerror(errno));
+        throw ResourceCompilerError("rescomp: cannot write " + in_quotes(tmp.string()) + ": " +
+                                    std::strerror(errno));
     }
     file.write(content.data(), static_cast<std::streamsize>(content.size()));
     file.close();
     if (!file) {
-        throw ToolError("rescomp: cannot write " + in_quotes(tmp.string()));
+        throw ResourceCompilerError("rescomp: cannot write " + in_quotes(tmp.string()));
     }
     std::error_code ec;
     fs::rename(tmp, out, ec);
     if (ec) {
-        throw ToolError("rescomp: cannot rename " + in_quotes(tmp.string()) + " to " +
-                        in_quotes(out.string()) + ": " + ec.message());
+        throw ResourceCompilerError("rescomp: cannot rename " + in_quotes(tmp.string()) + " to " +
+                                    in_quotes(out.string()) + ": " + ec.message());
     }
 }
 
@@ -687,7 +688,7 @@ int main(int argc, char** argv)
         reject_duplicates(entries);
         write_if_changed(out, generate_source(build_table(entries, include_dirs), script));
         return 0;
-    } catch (const ToolError& error) {
+    } catch (const ResourceCompilerError& error) {
         remove_outputs(out);
         std::fprintf(stderr, "%s\n", error.what());
     } catch (const std::exception& error) {

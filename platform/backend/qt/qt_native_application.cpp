@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "platform/backend/qt/qt_native_window.h"
-#include "resources/icon_image.h"
 #include "platform/controls/native_application.h"
 #include "platform/rtl/exception.h"
+#include "resources/icon_image.h"
 
 namespace platform {
 
@@ -169,7 +169,7 @@ public:
     // Decoded here rather than by Qt's image-format plugins, which may not be installed.
     void set_window_icon(const std::string& icon_group_name) override
     {
-        const IconImage icon = load_icon_image(icon_group_name);
+        const RgbaImage icon = load_icon_image(icon_group_name);
         const QImage image(icon.rgba.data(), icon.width, icon.height, icon.width * 4,
                            QImage::Format_RGBA8888);
         // fromImage copies the pixels, so the image may borrow them until then.

@@ -17,10 +17,10 @@
 
 #include <gtest/gtest.h>
 
-#include "resources/icon_image.h"
-#include "resources/resource_not_found_error.h"
 #include "platform/controls/native_application.h"
 #include "platform/rtl/exception.h"
+#include "resources/icon_image.h"
+#include "resources/resource_not_found_error.h"
 
 namespace platform {
 namespace {
@@ -161,7 +161,7 @@ TEST_F(QtNativeApplicationTest, ErrorBoxIsModalCriticalAndPlainAndReturnsWhenDis
 TEST_F(QtNativeApplicationTest, WindowIconIsTheDecodedImageOfTheIconGroup)
 {
     app_->set_window_icon("MAINICON");
-    const IconImage expected = load_icon_image("MAINICON");
+    const RgbaImage expected = load_icon_image("MAINICON");
     const QImage shown = QApplication::windowIcon().pixmap(32, 32).toImage().convertToFormat(
         QImage::Format_RGBA8888);
     ASSERT_EQ(shown.size(), QSize(expected.width, expected.height));

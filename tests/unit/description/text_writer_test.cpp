@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/bad_forms.h"
 #include "support/expect_form_error.h"
 #include "description/limits.h"
 #include "description/text_reader.h"
+#include "support/bad_forms.h"
 #include "support/tree_builders.h"
 
 namespace platform {
@@ -204,6 +204,8 @@ TEST(FormTextWriter, MapsWhatTheTextCannotCarryAsDocumented)
          bytes(ValueType::String, "abc")},
         {"invalid Utf8String", bytes(ValueType::Utf8String, "a\xff"), "'a\xef\xbf\xbd'",
          wide(u"a\ufffd")},
+        {"Utf8String with a sequence cut short", bytes(ValueType::Utf8String, "a\xe6\xa8z"),
+         "'a\xef\xbf\xbdz'", wide(u"a\ufffdz")},
         {"ASCII WideString", wide(u"abc"), "'abc'", bytes(ValueType::String, "abc")},
         {"Ident spelled true", bytes(ValueType::Ident, "true"), "true", make(ValueType::True)},
         {"Single that is not a float", real(ValueType::Single, 0.1L), "0.1s",

@@ -107,8 +107,8 @@ TEST(FormTreeEquality, LooksOnlyAtTheMembersTheTypeUses)
     EXPECT_NE(text, other);
 }
 
-// The rarer parts of a value are held out of line; a copy must have its own.
-TEST(FormTree, CopiesOfAValueHaveTheirOwnParts)
+// The rarer members of a value are held out of line; a copy must have its own.
+TEST(FormTree, CopiesOfAValueHaveTheirOwnRareMembers)
 {
     Value original = list({wide(u"w"), set({"fsBold"})});
     original.list().push_back(make(ValueType::Collection));

@@ -53,15 +53,15 @@ struct Rgba {
     friend bool operator==(const Rgba&, const Rgba&) = default;
 };
 
-Rgba pixel(const IconImage& image, int x, int y)
+Rgba pixel(const RgbaImage& image, int x, int y)
 {
     const auto at = (static_cast<std::size_t>(y) * image.width + x) * 4;
     return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2], image.rgba[at + 3]};
 }
 
-TEST(IconImage, DecodesFourBitPixelsTopRowFirstWithTheMaskAsAlpha)
+TEST(IconImageResource, DecodesFourBitPixelsTopRowFirstWithTheMaskAsAlpha)
 {
-    const IconImage image = decode_icon_image(sixteen_colour_bitmap(), "resource #1");
+    const RgbaImage image = decode_icon_image(sixteen_colour_bitmap(), "resource #1");
     ASSERT_EQ(image.width, 16);
     ASSERT_EQ(image.height, 16);
     ASSERT_EQ(image.rgba.size(), 16u * 16u * 4u);
@@ -75,7 +75,7 @@ TEST(IconImage, DecodesFourBitPixelsTopRowFirstWithTheMaskAsAlpha)
     EXPECT_EQ(pixel(image, 15, 15).a, 0);
 }
 
-TEST(IconImage, NamesWhatItCannotDecodeAndWhere)
+TEST(IconImageResource, NamesWhatItCannotDecodeAndWhere)
 {
     struct Case {
         const char* name;
@@ -111,7 +111,7 @@ TEST(IconImage, NamesWhatItCannotDecodeAndWhere)
 
 // tests/data/resources/test.rc carries two_images.ico as MAINICON: a 16 x 16 image at one bit
 // a pixel, then the 32 x 32 one at four.
-TEST(IconImage, LoadsTheThirtyTwoPixelImageOfAnIconGroup)
+TEST(IconImageResource, LoadsTheThirtyTwoPixelImageOfAnIconGroup)
 {
     std::ifstream in(std::string(TEST_DATA_DIR) + "/resources/two_images.ico", std::ios::binary);
     const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -125,7 +125,7 @@ TEST(IconImage, LoadsTheThirtyTwoPixelImageOfAnIconGroup)
     ASSERT_LE(offset + size, file.size());
     const Bytes second(file.begin() + offset, file.begin() + offset + size);
 
-    const IconImage loaded = load_icon_image("MAINICON");
+    const RgbaImage loaded = load_icon_image("MAINICON");
     EXPECT_EQ(loaded.width, 32);
     EXPECT_EQ(loaded.height, 32);
     EXPECT_EQ(loaded.rgba, decode_icon_image(second, "two_images.ico").rgba);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -31,5 +33,24 @@ inline constexpr std::size_t max_list_length = std::size_t{1} << 16;
 // Components of one description, the root included. Each becomes a live component with a
 // native window; a crowded real window has a few hundred.
 inline constexpr std::size_t max_component_count = std::size_t{1} << 16;
+
+// The text of the FormError for an input over a limit, the same whoever finds it; the
+// finder says where and, in a tree built in memory, of what.
+
+// NestingTooDeep, past max_component_depth: "components nested deeper than 64 levels".
+std::string components_too_deep();
+// NestingTooDeep, past max_value_depth: "lists and collections nested deeper than 64 levels".
+std::string values_too_deep();
+// LimitExceeded, past max_component_count: "more than 65536 components in one description".
+std::string too_many_components();
+// LimitExceeded, past max_description_size: "`what` of `size` bytes is larger than the ...
+// bytes a description may have"; `what` is "stream" or "text".
+std::string description_too_large(std::string_view what, std::size_t size);
+// LimitExceeded, past max_value_size: "`what` of `size` bytes is longer than the ... bytes a
+// value may hold"; `what` names the kind of value: "string", "binary data".
+std::string value_too_large(std::string_view what, std::size_t size);
+// LimitExceeded, past max_list_length: "more than 65536 `entries`", `entries` saying of what:
+// "values in one list", "elements in one set", "items in one collection".
+std::string list_too_long(std::string_view entries);
 
 }  // namespace platform

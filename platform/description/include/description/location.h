@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -89,5 +90,8 @@ std::string name_in_message(std::string_view name);
 
 // How a byte offset reads in a message: "offset 0x2a".
 std::string format_offset(std::size_t offset);
+
+// How a byte reads in a message: "0x0f".
+std::string format_byte(std::uint8_t byte);
 
 }  // namespace platform

@@ -8,34 +8,9 @@
 #include <vector>
 
 #include "description/location.h"
+#include "description/value_type.h"
 
 namespace platform {
-
-// The kinds of value a form description holds. The numbers are the tag bytes of the
-// binary stream (see stream_format.md); the text form tells them apart by spelling.
-enum class ValueType : std::uint8_t {
-    EndOfList = 0,
-    List = 1,
-    Int8 = 2,
-    Int16 = 3,
-    Int32 = 4,
-    Extended = 5,
-    String = 6,  // 8-bit, up to 255 bytes
-    Ident = 7,
-    False = 8,
-    True = 9,
-    Binary = 10,
-    Set = 11,
-    LongString = 12,  // 8-bit, 32-bit length
-    Nil = 13,
-    Collection = 14,
-    Single = 15,
-    Currency = 16,
-    Date = 17,
-    WideString = 18,  // UTF-16
-    Int64 = 19,
-    Utf8String = 20,
-};
 
 struct Property;
 struct CollectionItem;
@@ -53,8 +28,8 @@ struct CollectionItem;
 //   List                  list()
 //   Collection            items()
 //   False, True, Nil      nothing
-// The four rarer parts are held out of line, made on first use, so that the common kinds of
-// value stay small: a description holds many values, most of them numbers and strings. Read
+// The four rarer members are held out of line, made on first use, so that the common kinds
+// of value stay small: a description holds many values, most of them numbers and strings. Read
 // on a value that has not made them, each is empty.
 struct Value {
     // Provided, not defaulted, so that a value made in a container is not zeroed whole first;
@@ -86,26 +61,27 @@ struct Value {
     friend bool operator==(const Value&, const Value&);
 
 private:
-    struct Parts;
-    Parts& parts();
-    const Parts& parts() const;
-    // The destructor's work when the value has parts, which only they can nest.
+    // wide, elements, list and items: the members most values leave empty.
+    struct RareMembers;
+    RareMembers& rare();
+    const RareMembers& rare() const;
+    // The destructor's work when the value has rare members, which only they can nest.
     void destroy_nested();
 
-    std::unique_ptr<Parts> parts_;
+    std::unique_ptr<RareMembers> rare_;
 };
 
-struct Value::Parts {
+struct Value::RareMembers {
     std::u16string wide;
     std::vector<std::string> elements;
     std::vector<Value> list;
     std::vector<CollectionItem> items;
 };
 
-// Inline, as most values have no parts and so nothing to do here.
+// Inline, as most values have no rare members and so nothing to do here.
 inline Value::~Value()
 {
-    if (parts_) {
+    if (rare_) {
         destroy_nested();
     }
 }
@@ -163,9 +139,5 @@ struct Node {
 // Equality compares content only; positions and the source are where the content came
 // from, not part of it. Integers compare by value and kind of integer, reals by value and
 // kind.
-
-// The type's name as messages spell it: "Int32", "WideString", "end of list"; "unknown"
-// for a number outside the enumeration.
-std::string value_type_name(ValueType type);
 
 }  // namespace platform

@@ -141,8 +141,4 @@ private:
     std::vector<MethodInfo> methods_;
 };
 
-bool same_identifier(std::string_view a, std::string_view b);
-// A hash under which identifiers that same_identifier finds equal are equal.
-std::size_t identifier_hash(std::string_view name);
-
 }  // namespace platform

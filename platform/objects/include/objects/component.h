@@ -7,6 +7,7 @@
 
 #include "objects/object.h"
 #include "platform/rtl/exception.h"
+#include "platform/rtl/identifier.h"
 
 namespace platform {
 
@@ -59,16 +60,6 @@ public:
 private:
     inline static long live_count_ = 0;  // components live on the GUI thread only
 
-    struct NameHash {
-        std::size_t operator()(std::string_view name) const { return identifier_hash(name); }
-    };
-    struct SameName {
-        bool operator()(std::string_view a, std::string_view b) const
-        {
-            return same_identifier(a, b);
-        }
-    };
-
     // Drops `component`, one of components_, from by_name_.
     void forget_name(TComponent* component);
 
@@ -77,7 +68,7 @@ private:
     std::string name_;
     std::vector<TComponent*> components_;
     // The named ones among components_, each keyed by a view of its own name_.
-    std::unordered_map<std::string_view, TComponent*, NameHash, SameName> by_name_;
+    std::unordered_map<std::string_view, TComponent*, IdentifierHash, SameIdentifier> by_name_;
 };
 
 // A component operation that cannot be done: an invalid or duplicate name, an index out of
