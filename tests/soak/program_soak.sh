@@ -113,16 +113,22 @@ geometry() {  # ID: "X Y WIDTH HEIGHT" of the X window on the screen
 frame_extents() {  # ID: "LEFT RIGHT TOP BOTTOM" of openbox's frame, empty before it frames
     xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //; s/,//gp'
 }
-# Waits up to 5 s until window $1 has kept one geometry (and on Linux a frame) over 5
-# readings 40 ms apart: the window manager has finished placing it. Prints the geometry.
+# Whether the window manager has taken window $1 in: it sets WM_STATE when it does, after
+# which it frames and places the window.
+managed() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Normal'; }
+# Waits up to 5 s until window $1 is managed (on Linux framed too) and has kept one geometry
+# over 5 readings 40 ms apart: the window manager has finished placing it. Prints the
+# geometry.
 settled_geometry() {  # ID
     local now previous="" same=0
     for _ in $(seq 125); do
-        now="$(geometry "$1")|"
-        [[ $target == linux ]] && now+=$(frame_extents "$1")
-        if [[ $now == "$previous" && ( $target == win32 || $now != *"|" ) ]]; then
+        now=""
+        if managed "$1" && [[ $target == win32 || -n "$(frame_extents "$1")" ]]; then
+            now=$(geometry "$1")
+        fi
+        if [[ -n $now && $now == "$previous" ]]; then
             same=$((same + 1))
-            ((same >= 4)) && { echo "${now%%|*}"; return 0; }
+            ((same >= 4)) && { echo "$now"; return 0; }
         else
             same=0
         fi
