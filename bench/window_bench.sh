@@ -88,6 +88,8 @@ linux_table
 echo
 [[ -n "$win32_build" ]] || exit $status
 
+# The Windows program comes out of the build as it ships (its debug data in a file beside
+# it), so stripping it changes nothing; the peer is stripped the same way.
 # One wineserver for all the runs, as on a desktop where Wine is already up. Wine draws the
 # frames itself in this prefix, so a client area starts inside the X window, past Wine's
 # default 4-pixel sizing frame and 19-pixel caption.

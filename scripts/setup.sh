@@ -15,8 +15,9 @@
 #            accessibility bus and its Python bindings; a headless Wayland compositor and
 #            Qt's Wayland platform
 #   win32    the mingw-w64 cross compiler and Wine (32-bit, through i386 multiarch) with its
-#            fonts, a display for the end-to-end test under Wine, and the locales it runs
-#            the program in
+#            fonts and a Chinese face with hinted outlines, which stays legible at the
+#            label's 11 pixels where the Ming face blurs; a display and OCR for the
+#            end-to-end test under Wine, and the locales it runs the program in
 #   package  what makes and checks the packages: dpkg-shlibdeps, lintian, NSIS, and git,
 #            whose last commit dates the packages' files
 #   fuzz     Debian's clang with its libFuzzer and sanitizer run-times, for `make fuzz`
@@ -36,8 +37,9 @@ for group in "${@:-linux}"; do
                   fonts-arphic-uming tesseract-ocr tesseract-ocr-chi-tra locales python3
                   dbus-daemon at-spi2-core python3-pyatspi weston qt6-wayland) ;;
     win32) want+=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
-                  wine wine32:i386 fonts-wine icoutils locales xvfb openbox xdotool x11-utils
-                  imagemagick fonts-arphic-uming python3)
+                  wine wine32:i386 fonts-wine fonts-wqy-microhei icoutils locales xvfb openbox
+                  xdotool x11-utils imagemagick fonts-arphic-uming tesseract-ocr
+                  tesseract-ocr-chi-tra python3)
            need_i386=1
            need_locales+=(zh_TW.UTF-8 en_US.UTF-8) ;;
     package) want+=(dpkg-dev lintian nsis git) ;;

@@ -176,6 +176,32 @@ has_text() { [[ $(colour_count "$1") -gt 1 ]]; }
 
 settle() { sleep 0.7; }  # for a repaint or a click that should not do anything
 
+# Reads the label's crop $2 with tesseract and counts the characters of 標籤一測試 read in
+# their places: the face drawing them must keep them legible at 11 pixels. The glyphs are
+# too small for tesseract as they are; smooth enlargement and a margin of the crop's
+# background help.
+ocr_label() {  # LANGUAGE CROP
+  local LC_ALL=C.UTF-8  # characters, not bytes, from here on
+  local caption=標籤一測試 text right=0 k background
+  if ! command -v tesseract >/dev/null || ! tesseract --list-langs 2>/dev/null | grep -qx chi_tra; then
+    fail "$1: tesseract with chi_tra is not installed (bash scripts/setup.sh gui installs it)"
+    return
+  fi
+  background=$(convert "$2" -format '%[pixel:p{0,0}]' info:)
+  convert "$2" -filter Lanczos -resize 400% -colorspace gray -bordercolor "$background" \
+    -border 20 "${2%.png}-ocr.png"
+  text=$(tesseract "${2%.png}-ocr.png" - -l chi_tra --psm 7 2>/dev/null |
+    tr -d '[:space:]')
+  for ((k = 0; k < ${#caption}; k++)); do
+    [[ "${text:k:1}" == "${caption:k:1}" ]] && right=$((right + 1))
+  done
+  if [[ $right -eq ${#caption} && ${#text} -eq ${#caption} ]]; then
+    pass "$1: OCR reads the label's new caption, $right of ${#caption} characters: $text"
+  else
+    fail "$1: OCR reads '$text' from the label: $right of ${#caption} characters of $caption"
+  fi
+}
+
 # --- one run -----------------------------------------------------------------------------
 
 # run LANGUAGE [ARGUMENT...]: the whole scenario with the program started with LANG=LANGUAGE
@@ -244,6 +270,7 @@ run() {
   else
     fail "$language: Form2's Button1 left the label's pixels as they were"
   fi
+  ocr_label "$language" "$shots/label-changed.png"
 
   # Closing Form2 from the keyboard (Alt+F4), then no Form2 may come back by itself: the
   # click on Form1 above must not have been kept for later.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cwctype>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "platform/backend/win32/win32_handles.h"
@@ -45,136 +47,31 @@ bool face_less(const std::wstring& a, const std::wstring& b)
         });
 }
 
-// The characters whose glyphs decide: control characters and halves of surrogate pairs
-// are left out, as no face answers for those one unit at a time.
+bool is_ascii(wchar_t c)
+{
+    return c < 0x80;
+}
+
+// The characters whose glyphs decide, which are also what kind of text it is: a text with
+// printable ASCII asks for all of it, so that every Latin caption asks the same question;
+// each other character is asked for once, in code order. Control characters and halves of
+// surrogate pairs are left out, as no face answers for those one unit at a time.
 std::wstring characters_to_cover(const AnsiString& text)
 {
     std::wstring wide = to_wide(text);
-    std::erase_if(wide, [](wchar_t c) { return c < 0x20 || (c >= 0xD800 && c <= 0xDFFF); });
-    return wide;
+    std::erase_if(wide,
+                  [](wchar_t c) { return c < 0x20 || c == 0x7F || (c >= 0xD800 && c <= 0xDFFF); });
+    std::wstring characters;
+    if (std::ranges::any_of(wide, is_ascii)) {
+        for (wchar_t c = 0x20; c < 0x7F; ++c) {
+            characters.push_back(c);
+        }
+    }
+    std::erase_if(wide, is_ascii);
+    std::ranges::sort(wide);
+    wide.erase(std::ranges::unique(wide).begin(), wide.end());
+    return characters + wide;
 }
-
-// What the font mapper makes of one face: whether it is installed under that name, and
-// whether it has a glyph for each character. Each probe selects its font into the DC for
-// the probe only.
-class FaceProbe {
-public:
-    FaceProbe(HDC dc, const NativeFont& font) : font_(font), dc_(dc) {}
-
-    // The face the mapper picks for the request; empty asks for its sans-serif, in
-    // `charset` when one is given.
-    std::wstring actual_face(const std::wstring& face, BYTE charset = DEFAULT_CHARSET) const
-    {
-        if (!dc_) {
-            return face;
-        }
-        const FontHandle probe(create_font(font_, face, charset));
-        if (!probe) {
-            return {};
-        }
-        ScopedSelection selected(dc_, probe.get());
-        wchar_t name[LF_FACESIZE] = {};
-        const int length = GetTextFaceW(dc_, LF_FACESIZE, name);
-        return std::wstring(name, static_cast<std::size_t>(std::max(0, length - 1)));
-    }
-
-    bool exists(const std::wstring& face) const
-    {
-        return !face.empty() && same_face(actual_face(face), face);
-    }
-
-    // Whether the face draws characters of the height asked for, within an eighth. A bitmap
-    // face has a few sizes only ("MS Sans Serif" none past about 16 pixels), and the mapper
-    // gives the nearest, which at a high resolution is far smaller than the layout's scale.
-    bool has_height(const std::wstring& face) const
-    {
-        const FontHandle probe(create_font(font_, face));
-        if (!probe || !dc_) {
-            return true;  // nothing to go by
-        }
-        ScopedSelection selected(dc_, probe.get());
-        TEXTMETRICW metrics{};
-        if (!GetTextMetricsW(dc_, &metrics)) {
-            return true;
-        }
-        const int height = static_cast<int>(metrics.tmHeight - metrics.tmInternalLeading);
-        return std::abs(height - font_.pixel_height) <= std::max(1, font_.pixel_height / 8);
-    }
-
-    bool covers(const std::wstring& face, const std::wstring& characters) const
-    {
-        if (characters.empty() || !dc_) {
-            return true;
-        }
-        const FontHandle probe(create_font(font_, face));
-        if (!probe) {
-            return false;
-        }
-        ScopedSelection selected(dc_, probe.get());
-        std::vector<WORD> glyphs(characters.size());
-        const DWORD found =
-            GetGlyphIndicesW(dc_, characters.c_str(), static_cast<int>(characters.size()),
-                             glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
-        if (found == GDI_ERROR) {
-            return covered_by_ranges(characters);
-        }
-        return std::ranges::none_of(glyphs, [](WORD glyph) { return glyph == 0xFFFF; });
-    }
-
-    // Every installed face, those that declare `charset` first; vertical variants ('@')
-    // left out.
-    std::vector<std::wstring> installed_faces(BYTE charset) const
-    {
-        std::vector<std::wstring> preferred = enumerate(charset);
-        std::vector<std::wstring> all = enumerate(DEFAULT_CHARSET);
-        std::erase_if(all, [&](const std::wstring& face) {
-            return std::ranges::any_of(preferred,
-                                       [&](const std::wstring& p) { return same_face(p, face); });
-        });
-        preferred.insert(preferred.end(), all.begin(), all.end());
-        return preferred;
-    }
-
-private:
-    // For a face GetGlyphIndicesW cannot answer for: the Unicode ranges it declares.
-    bool covered_by_ranges(const std::wstring& characters) const
-    {
-        const DWORD size = GetFontUnicodeRanges(dc_, nullptr);
-        if (size == 0) {
-            return true;  // nothing to go by: take the face at its word
-        }
-        std::vector<std::byte> storage(size);
-        auto* ranges = reinterpret_cast<GLYPHSET*>(storage.data());
-        if (GetFontUnicodeRanges(dc_, ranges) == 0) {
-            return true;
-        }
-        return std::ranges::all_of(characters, [&](wchar_t c) {
-            for (DWORD i = 0; i < ranges->cRanges; ++i) {
-                const WCRANGE& range = ranges->ranges[i];
-                if (c >= range.wcLow && c < range.wcLow + range.cGlyphs) {
-                    return true;
-                }
-            }
-            return false;
-        });
-    }
-
-    std::vector<std::wstring> enumerate(BYTE charset) const
-    {
-        std::vector<std::wstring> faces;
-        if (!dc_) {
-            return faces;
-        }
-        LOGFONTW query{};
-        query.lfCharSet = charset;
-        EnumFontFamiliesExW(dc_, &query, collect_face, reinterpret_cast<LPARAM>(&faces), 0);
-        std::ranges::sort(faces, face_less);
-        return faces;
-    }
-
-    const NativeFont& font_;
-    HDC dc_;
-};
 
 std::wstring dialog_face()
 {
@@ -198,32 +95,237 @@ BYTE charset_of(CodePage code_page)
     return static_cast<BYTE>(info.ciCharset);
 }
 
+bool has_table(HDC dc, const char (&tag)[5])
+{
+    const DWORD name = static_cast<DWORD>(tag[0]) | static_cast<DWORD>(tag[1]) << 8 |
+                       static_cast<DWORD>(tag[2]) << 16 | static_cast<DWORD>(tag[3]) << 24;
+    return GetFontData(dc, name, 0, nullptr, 0) != GDI_ERROR;
+}
+
+// Whether the selected face keeps its strokes apart at any size: a face of bitmaps, or
+// outlines with grid-fitting hints (TrueType instructions, or a CFF outline's hints). An
+// outline face without them is drawn blurred at small sizes, its thin strokes run together;
+// such a face (a Ming face carrying bitmaps for small sizes, which a smoothing rasteriser
+// does not use) is taken only when no face that has them draws the text.
+bool keeps_strokes_apart(HDC dc, const TEXTMETRICW& metrics)
+{
+    if (!(metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE))) {
+        return true;
+    }
+    return has_table(dc, "fpgm") || has_table(dc, "prep") || has_table(dc, "CFF ");
+}
+
+// For a face GetGlyphIndicesW cannot answer for: the Unicode ranges the selected face
+// declares.
+bool covered_by_ranges(HDC dc, const std::wstring& characters)
+{
+    const DWORD size = GetFontUnicodeRanges(dc, nullptr);
+    if (size == 0) {
+        return true;  // nothing to go by: take the face at its word
+    }
+    std::vector<std::byte> storage(size);
+    auto* ranges = reinterpret_cast<GLYPHSET*>(storage.data());
+    if (GetFontUnicodeRanges(dc, ranges) == 0) {
+        return true;
+    }
+    return std::ranges::all_of(characters, [&](wchar_t c) {
+        for (DWORD i = 0; i < ranges->cRanges; ++i) {
+            const WCRANGE& range = ranges->ranges[i];
+            if (c >= range.wcLow && c < range.wcLow + range.cGlyphs) {
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+bool covers(HDC dc, const std::wstring& characters)
+{
+    if (characters.empty()) {
+        return true;
+    }
+    std::vector<WORD> glyphs(characters.size());
+    const DWORD found =
+        GetGlyphIndicesW(dc, characters.c_str(), static_cast<int>(characters.size()), glyphs.data(),
+                         GGI_MARK_NONEXISTING_GLYPHS);
+    if (found == GDI_ERROR) {
+        return covered_by_ranges(dc, characters);
+    }
+    return std::ranges::none_of(glyphs, [](WORD glyph) { return glyph == 0xFFFF; });
+}
+
+// A font as far as the face drawing it depends on it: its colour does not enter.
+using FontKey = std::tuple<std::string, int, bool, bool, bool, bool>;
+
+FontKey key_of(const NativeFont& font)
+{
+    return {font.face, font.pixel_height, font.bold, font.italic, font.underline, font.strike_out};
+}
+
+// What the font mapper answered for one request (a face asked for in a size, style and
+// character set), and which characters the face it gave has, by text kind.
+struct FaceAnswer {
+    std::wstring face;  // the face given; empty when no font could be made
+    bool right_height = true;
+    bool sharp = true;
+    std::map<std::wstring, bool> covers;  // by characters_to_cover
+};
+
+// Every answer the system's fonts gave, kept for the process's life: the choice is made once
+// for a font, code page and kind of text, and each question behind it asked once. Fonts
+// installed while the program runs are seen from its next start on. Used from the GUI
+// thread only, as the windows are.
+class FaceChoices {
+public:
+    std::wstring choose(HDC dc, const NativeFont& font, const AnsiString& text)
+    {
+        const std::wstring characters = characters_to_cover(text);
+        const auto key = std::tuple(key_of(font), text.code_page(), characters);
+        if (const auto known = choices_.find(key); known != choices_.end()) {
+            return known->second;
+        }
+        const std::wstring wanted = to_wide(AnsiString(font.face, CP_Utf8));
+        if (!dc) {
+            return wanted;
+        }
+        std::wstring face = decide(dc, font, charset_of(text.code_page()), wanted, characters);
+        choices_.emplace(key, face);
+        return face;
+    }
+
+private:
+    std::wstring decide(HDC dc, const NativeFont& font, BYTE charset, const std::wstring& wanted,
+                        const std::wstring& characters)
+    {
+        // Each face is asked everything at once: whether it is installed, draws the height,
+        // keeps its strokes apart and has the characters.
+        const auto about = [&](const std::wstring& face, BYTE in = DEFAULT_CHARSET) -> auto&
+        {
+            return ask(dc, font, face, in, characters);
+        };
+        const auto has_all = [&](const std::wstring& face) {
+            return about(face).covers.at(characters);
+        };
+        const auto exists = [&](const std::wstring& face) {
+            return !face.empty() && same_face(about(face).face, face);
+        };
+        const bool wanted_exists = exists(wanted);
+        if (wanted_exists && about(wanted).right_height && has_all(wanted)) {
+            return wanted;
+        }
+        const std::wstring sans_serif = about(L"").face;
+        const std::wstring script_face =
+            charset == DEFAULT_CHARSET ? std::wstring() : about(L"", charset).face;
+        std::vector<std::wstring> candidates;
+        for (const std::wstring& face : {dialog_face(), sans_serif, script_face}) {
+            if (exists(face)) {
+                candidates.push_back(face);
+            }
+        }
+        // Latin text keeps the first face that has its glyphs: the system's own faces draw
+        // it at small sizes from bitmaps of their own, which keeps_strokes_apart cannot see.
+        const bool latin = std::ranges::all_of(characters, is_ascii);
+        std::wstring first_with_all;
+        const auto pick = [&](const std::wstring& face) {
+            if (!has_all(face)) {
+                return false;
+            }
+            if (first_with_all.empty()) {
+                first_with_all = face;
+            }
+            return latin || about(face).sharp;
+        };
+        for (const std::wstring& face : candidates) {
+            if (pick(face)) {
+                return face;
+            }
+        }
+        for (const std::wstring& face : installed_faces(dc, charset)) {
+            if (pick(face)) {
+                return face;
+            }
+        }
+        if (!first_with_all.empty()) {
+            return first_with_all;
+        }
+        return wanted_exists ? wanted : sans_serif;
+    }
+
+    // The answer for `face` (empty: the mapper's sans-serif) in `font`'s size and style and
+    // in `charset`, with whether it has `characters`: the font is made and selected into
+    // `dc` only for what was not asked before, and then answers everything at once.
+    const FaceAnswer& ask(HDC dc, const NativeFont& font, const std::wstring& face, BYTE charset,
+                          const std::wstring& characters)
+    {
+        const auto [entry, is_new] = answers_.try_emplace(std::tuple(key_of(font), face, charset));
+        FaceAnswer& answer = entry->second;
+        if (!is_new && answer.covers.contains(characters)) {
+            return answer;
+        }
+        const FontHandle probe(create_font(font, face, charset));
+        if (!probe) {
+            answer.covers[characters] = false;
+            return answer;
+        }
+        ScopedSelection selected(dc, probe.get());
+        if (is_new) {
+            wchar_t name[LF_FACESIZE] = {};
+            const int length = GetTextFaceW(dc, LF_FACESIZE, name);
+            answer.face.assign(name, static_cast<std::size_t>(std::max(0, length - 1)));
+            TEXTMETRICW metrics{};
+            if (GetTextMetricsW(dc, &metrics)) {
+                // A bitmap face has a few sizes only ("MS Sans Serif" none past about 16
+                // pixels), and the mapper gives the nearest, which at a high resolution is
+                // far smaller than the layout's scale: within an eighth counts.
+                const int height = static_cast<int>(metrics.tmHeight - metrics.tmInternalLeading);
+                answer.right_height =
+                    std::abs(height - font.pixel_height) <= std::max(1, font.pixel_height / 8);
+                answer.sharp = keeps_strokes_apart(dc, metrics);
+            }
+        }
+        answer.covers[characters] = covers(dc, characters);
+        return answer;
+    }
+
+    // Every installed face, those that declare `charset` first, each group in alphabetical
+    // order; vertical variants ('@') left out.
+    const std::vector<std::wstring>& installed_faces(HDC dc, BYTE charset)
+    {
+        const auto known = installed_.find(charset);
+        if (known != installed_.end()) {
+            return known->second;
+        }
+        std::vector<std::wstring> preferred = enumerate(dc, charset);
+        std::vector<std::wstring> all = enumerate(dc, DEFAULT_CHARSET);
+        std::erase_if(all, [&](const std::wstring& face) {
+            return std::ranges::any_of(preferred,
+                                       [&](const std::wstring& p) { return same_face(p, face); });
+        });
+        preferred.insert(preferred.end(), all.begin(), all.end());
+        return installed_.emplace(charset, std::move(preferred)).first->second;
+    }
+
+    static std::vector<std::wstring> enumerate(HDC dc, BYTE charset)
+    {
+        std::vector<std::wstring> faces;
+        LOGFONTW query{};
+        query.lfCharSet = charset;
+        EnumFontFamiliesExW(dc, &query, collect_face, reinterpret_cast<LPARAM>(&faces), 0);
+        std::ranges::sort(faces, face_less);
+        return faces;
+    }
+
+    std::map<std::tuple<FontKey, CodePage, std::wstring>, std::wstring> choices_;
+    std::map<std::tuple<FontKey, std::wstring, BYTE>, FaceAnswer> answers_;
+    std::map<BYTE, std::vector<std::wstring>> installed_;
+};
+
 }  // namespace
 
 std::wstring choose_face(HDC dc, const NativeFont& font, const AnsiString& text)
 {
-    const FaceProbe probe(dc, font);
-    const std::wstring characters = characters_to_cover(text);
-    const std::wstring wanted = to_wide(AnsiString(font.face, CP_Utf8));
-    const bool wanted_exists = probe.exists(wanted);
-    if (wanted_exists && probe.has_height(wanted) && probe.covers(wanted, characters)) {
-        return wanted;
-    }
-    const std::wstring sans_serif = probe.actual_face(L"");
-    const BYTE charset = charset_of(text.code_page());
-    const std::wstring script_face =
-        charset == DEFAULT_CHARSET ? std::wstring() : probe.actual_face(L"", charset);
-    for (const std::wstring& face : {dialog_face(), sans_serif, script_face}) {
-        if (probe.exists(face) && probe.covers(face, characters)) {
-            return face;
-        }
-    }
-    for (const std::wstring& face : probe.installed_faces(charset)) {
-        if (probe.covers(face, characters)) {
-            return face;
-        }
-    }
-    return wanted_exists ? wanted : sans_serif;
+    static FaceChoices choices;
+    return choices.choose(dc, font, text);
 }
 
 HFONT create_font(const NativeFont& font, const std::wstring& face, BYTE charset)

@@ -18,10 +18,15 @@ namespace platform::win32 {
 //     font mapper gives for a plain sans-serif request, the face it gives for the character
 //     set of the text's code page (Big5 text: the system's traditional Chinese face), then
 //     every other installed face (those that declare that character set first, the rest
-//     after, each group in alphabetical order);
+//     after, each group in alphabetical order); for text beyond ASCII, the first of those
+//     that also keeps its strokes apart at small sizes (bitmaps, or hinted outlines) if one
+//     does;
 //   - if none has them all, the wanted face if it exists, else the mapper's sans-serif.
-// Only the face is chosen; size and style stay as the font asks. The probing is done on
-// `dc`, a memory DC, which is left as it was; without one the wanted face is taken.
+// Only the face is chosen; size and style stay as the font asks. The choice is made once for
+// a font (its colour aside), the text's code page and the kind of text (the characters it
+// needs, any Latin text being one kind), and kept for the program's life; each question
+// behind it is put to the system once. The probing is done on `dc`, a memory DC, which is
+// left as it was; without one, a choice not made before is the wanted face.
 std::wstring choose_face(HDC dc, const NativeFont& font, const AnsiString& text);
 
 // A font of `face` with the size and style of `font`, asked for in `charset`.
