@@ -2,10 +2,7 @@
 // they move the least distance that brings them wholly onto it.
 #include "platform/controls/work_area_fit.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
-#include "../forms/application_fixture.h"
+#include "application_fixture.h"
 #include "test_forms.h"
 
 using namespace platform;
@@ -44,23 +41,15 @@ TEST(WorkAreaFit, MovesTheLeastDistanceAndCutsOnlyWhatIsLargerThanTheArea)
     EXPECT_EQ(fit_in_work_area({5000, 5000, 10, 10}, {}), (NativeRect{5000, 5000, 10, 10}));
 }
 
-// The GUI tests' offscreen platform has a primary screen of 1280 x 1024 and a 1024 x 768 one
-// to its right (tests/data/gui/offscreen_screen.json; the platform makes the screen listed
-// last its primary one).
-using FormsStayOnTheScreen = ApplicationFixture;
-
-TEST_F(FormsStayOnTheScreen, TheWorkAreaIsThatOfTheScreenThatHoldsMostOfTheWindow)
-{
-    const NativeRect first{0, 0, 1280, 1024};
-    const NativeRect second{1280, 0, 1024, 768};
-    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1280, 1024));
-    EXPECT_EQ(Application->native().work_area({0, 0, 1, 1}), first);
-    // 220 of its 400 pixels across are on the second screen.
-    EXPECT_EQ(Application->native().work_area({1100, 100, 400, 300}), second);
-    EXPECT_EQ(Application->native().work_area({1200, 100, 400, 300}), second);
-    EXPECT_EQ(Application->native().work_area({1000, 100, 400, 300}), first);
-    EXPECT_EQ(Application->native().work_area({5000, 5000, 10, 10}), first);  // on none
-}
+// A primary screen of 1280 x 1024 and a 1024 x 768 one to its right.
+class FormsStayOnTheScreen : public ApplicationFixture {
+protected:
+    void SetUp() override
+    {
+        ApplicationFixture::SetUp();
+        backend().set_screens({{0, 0, 1280, 1024}, {1280, 0, 1024, 768}});
+    }
+};
 
 TEST_F(FormsStayOnTheScreen, AFormIsShownWhereItIsPutIfItFitsAndMovedOntoTheScreenIfNot)
 {

@@ -1,8 +1,6 @@
 // The program's entry routine when its main window cannot be built: this test program
 // carries a TFORM1 that ends in the middle of a property.
-#include <QTimer>
-
-#include "../forms/application_fixture.h"
+#include "../application_fixture.h"
 #include "forms/Unit1.h"
 #include "platform/startup/win_main.h"
 
@@ -15,7 +13,7 @@ using BadMainForm = ApplicationFixture;
 TEST_F(BadMainForm, TheErrorIsShownOnceTheLoopNeverRunsAndTheResultIsZero)
 {
     bool loop_ran = false;
-    QTimer::singleShot(0, [&] { loop_ran = true; });
+    post([&] { loop_ran = true; });
     std::string line;
     EXPECT_EQ(WinMain(nullptr, nullptr, line.data(), 1), 0);
     std::vector<std::string> shown = take_shown();

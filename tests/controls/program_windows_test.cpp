@@ -1,8 +1,5 @@
 // The program's two windows, built from the descriptions the program carries and driven
-// through real toolkit input on the offscreen platform.
-#include <QPushButton>
-#include <QTest>
-
+// through the test backend as a user drives them.
 #include "application_fixture.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
@@ -22,7 +19,7 @@ protected:
         Application->Initialize();
         Application->CreateForm(&Form1);
         Form1->Show();
-        ASSERT_TRUE(wait_until_active(Form1));
+        ASSERT_TRUE(Form1->Focused());
     }
 
     void TearDown() override
@@ -62,10 +59,10 @@ protected:
             ASSERT_NE(second, nullptr);
             inside(second);
             if (open_secondary_window()) {
-                widget(second)->close();  // the frame's close button
+                close_frame(second);
             }
         });
-        QTest::mouseClick(widget(Form1->Button1), Qt::LeftButton);
+        click(Form1->Button1);
         EXPECT_TRUE(ran) << "the click opened no modal display";
     }
 };
@@ -103,18 +100,19 @@ TEST_F(ProgramWindows, ButtonOpensAModalSecondaryWindowThatSetsTheTestText)
         EXPECT_EQ(second->Label1->native()->bounds().top, 24);
         EXPECT_EQ(second->Button1->native()->bounds(), (NativeRect{336, 112, 65, 25}));
         EXPECT_EQ(second->first_focusable(), second->Button1);
-        EXPECT_TRUE(wait_until_active(second));
+        EXPECT_TRUE(second->Focused());
         EXPECT_TRUE(second->Button1->Focused());
-        EXPECT_FALSE(widget(Form1)->isEnabled());
+        EXPECT_FALSE(window(Form1).takes_input());
+        EXPECT_EQ(window(second).modal_owner(), &window(Form1));
 
         // The main window takes no input meanwhile.
-        QTest::mouseClick(widget(Form1->Button1), Qt::LeftButton);
+        click(Form1->Button1);
         EXPECT_EQ(secondary_window_count(), 1);
 
-        QTest::mouseClick(widget(second->Button1), Qt::LeftButton);
+        click(second->Button1);
         EXPECT_EQ(second->Label1->native()->text_utf8(), test_text_utf8);
         EXPECT_EQ(second->Label1->GetCaption().code_page(), CP_Big5);
-        QTest::mouseClick(widget(second->Button1), Qt::LeftButton);
+        click(second->Button1);
         EXPECT_EQ(second->Label1->native()->text_utf8(), test_text_utf8);
         EXPECT_TRUE(second->native()->is_visible());
         EXPECT_EQ(second->GetModalResult(), mrNone);
@@ -122,8 +120,8 @@ TEST_F(ProgramWindows, ButtonOpensAModalSecondaryWindowThatSetsTheTestText)
     // Closed and destroyed; the application owns the main window only, which works again.
     EXPECT_EQ(secondary_window_count(), 0);
     EXPECT_EQ(Application->ComponentCount(), 1);
-    EXPECT_TRUE(widget(Form1)->isEnabled());
-    EXPECT_TRUE(wait_until_active(Form1));
+    EXPECT_TRUE(window(Form1).takes_input());
+    EXPECT_TRUE(Form1->Focused());
     EXPECT_TRUE(Form1->Button1->Focused());
 }
 
@@ -132,7 +130,7 @@ TEST_F(ProgramWindows, EachOpeningBuildsAFreshWindowWithTheInitialCaption)
     TForm2* first = nullptr;
     click_main_button_and([&](TForm2* second) {
         first = second;
-        QTest::mouseClick(widget(second->Button1), Qt::LeftButton);
+        click(second->Button1);
         EXPECT_EQ(second->Label1->native()->text_utf8(), test_text_utf8);
     });
     click_main_button_and([&](TForm2* second) {
@@ -152,15 +150,14 @@ TEST_F(ProgramWindows, KeyboardWorksTheFocusedButtons)
         ran = true;
         TForm2* second = open_secondary_window();
         ASSERT_NE(second, nullptr);
-        ASSERT_TRUE(wait_until_active(second));
         ASSERT_TRUE(second->Button1->Focused());
-        QTest::keyClick(widget(second->Button1), Qt::Key_Space);
+        backend().press(test_backend::TestApplication::Key::Space);
         EXPECT_EQ(second->Label1->native()->text_utf8(), test_text_utf8);
-        QTest::keyClick(widget(second->Button1), Qt::Key_Return);
+        backend().press(test_backend::TestApplication::Key::Enter);
         EXPECT_EQ(second->Label1->native()->text_utf8(), test_text_utf8);
-        widget(second)->close();
+        close_frame(second);
     });
-    QTest::keyClick(widget(Form1->Button1), Qt::Key_Space);
+    backend().press(test_backend::TestApplication::Key::Space);
     EXPECT_TRUE(ran);
     EXPECT_EQ(secondary_window_count(), 0);
 }

@@ -2,7 +2,7 @@
 // when something escapes.
 #include "platform/startup/win_main.h"
 
-#include "../forms/application_fixture.h"
+#include "application_fixture.h"
 #include "forms/Unit1.h"
 
 using namespace platform;
@@ -25,7 +25,7 @@ TEST_F(WinMainRun, ClosingTheMainWindowEndsTheRunWithZero)
     bool shown = false;
     post([&] {
         shown = Form1 && Form1->native()->is_visible();
-        widget(Form1)->close();
+        close_frame(Form1);
     });
     EXPECT_EQ(run_win_main("--style=fusion -platform xcb extra"), 0);
     EXPECT_TRUE(shown);
@@ -39,7 +39,7 @@ TEST_F(WinMainRun, AnExceptionFromAHandlerIsShownAndTheProgramGoesOn)
         Application->dispatch([] { throw Exception("handler failed"); });
         post([&] {
             still_running = Form1->native()->is_visible();
-            widget(Form1)->close();
+            close_frame(Form1);
         });
     });
     EXPECT_EQ(run_win_main(), 0);

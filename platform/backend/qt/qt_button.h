@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QPushButton>
+
+#include "platform/backend/qt/qt_window.h"
+#include "platform/controls/native_button.h"
+
+namespace platform::qt {
+
+// A push button clicks on a mouse click, on Space (QAbstractButton's own handling) and on
+// Enter or Return while it has the focus. QPushButton takes Enter only as a default or
+// auto-default button, which also lets a dialog's Enter reach a button without focus;
+// both are off, and Enter is handled here instead, once a key press.
+class ButtonWidget final : public QPushButton, public BackendWidget {
+public:
+    static constexpr QPalette::ColorRole text_role = QPalette::ButtonText;
+
+    ButtonWidget(QWidget& parent, const BackendWidget& parent_look, NativeButtonEvents& events);
+
+    void show_text(const QString& text) { setText(text); }
+    QString shown_text() const { return text(); }
+
+    void detach() { events_ = nullptr; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    NativeButtonEvents* events_;
+};
+
+// A push button: a QPushButton that clicks on Enter as well (see ButtonWidget).
+class QtButton final : public QtWindow<NativeButton, ButtonWidget> {
+public:
+    QtButton(QWidget& parent, const BackendWidget& parent_look, const NativeControlState& state,
+             NativeButtonEvents& events);
+    ~QtButton() override;
+
+    void set_color(NativeColor color) override;
+    void set_focus() override;
+    bool has_focus() const override;
+    void set_tab_stop(bool tab_stop) override;
+    void set_tab_order_after(NativeControl* previous) override;
+};
+
+}  // namespace platform::qt

@@ -1,0 +1,38 @@
+#include "tests/backend/test_factory.h"
+
+#include "tests/backend/test_control.h"
+#include "tests/backend/test_form.h"
+#include "tests/backend/test_label.h"
+
+namespace test_backend {
+
+namespace {
+
+// Every window of this backend is a TestWindow.
+TestWindow& test_window(platform::NativeWindow& window)
+{
+    return dynamic_cast<TestWindow&>(window);
+}
+
+}  // namespace
+
+std::unique_ptr<platform::NativeForm> TestFactory::create_form(
+    const platform::NativeFormState& state, platform::NativeFormEvents& events)
+{
+    return std::make_unique<TestForm>(application_, state, events);
+}
+
+std::unique_ptr<platform::NativeButton> TestFactory::create_button(
+    platform::NativeWindow& parent, const platform::NativeControlState& state,
+    platform::NativeButtonEvents& events)
+{
+    return std::make_unique<TestButton>(application_, test_window(parent), state, events);
+}
+
+std::unique_ptr<platform::NativeLabel> TestFactory::create_label(
+    platform::NativeWindow& parent, const platform::NativeWindowState& state)
+{
+    return std::make_unique<TestLabel>(application_, test_window(parent), state);
+}
+
+}  // namespace test_backend
