@@ -1,7 +1,7 @@
 #pragma once
 
 // Window classes for the controls' tests. TProbeForm loads nothing: its tests give it
-// controls in code. The others load the descriptions of tests/gui/gui_tests.rc.
+// controls in code. The others load the descriptions of tests/controls/controls_tests.rc.
 
 #include <string>
 #include <vector>
