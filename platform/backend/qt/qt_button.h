@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-#include "platform/backend/qt/qt_window.h"
+#include "platform/backend/qt/qt_control.h"
 #include "platform/controls/native_button.h"
 
 namespace platform::qt {
@@ -14,6 +14,7 @@ namespace platform::qt {
 class ButtonWidget final : public QPushButton, public BackendWidget {
 public:
     static constexpr QPalette::ColorRole text_role = QPalette::ButtonText;
+    static constexpr QPalette::ColorRole face_role = QPalette::Button;
 
     ButtonWidget(QWidget& parent, const BackendWidget& parent_look, NativeButtonEvents& events);
 
@@ -31,17 +32,11 @@ private:
 };
 
 // A push button: a QPushButton that clicks on Enter as well (see ButtonWidget).
-class QtButton final : public QtWindow<NativeButton, ButtonWidget> {
+class QtButton final : public QtControl<NativeButton, ButtonWidget> {
 public:
     QtButton(QWidget& parent, const BackendWidget& parent_look, const NativeControlState& state,
              NativeButtonEvents& events);
     ~QtButton() override;
-
-    void set_color(NativeColor color) override;
-    void set_focus() override;
-    bool has_focus() const override;
-    void set_tab_stop(bool tab_stop) override;
-    void set_tab_order_after(NativeControl* previous) override;
 };
 
 }  // namespace platform::qt

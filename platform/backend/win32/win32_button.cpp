@@ -4,61 +4,11 @@ namespace platform::win32 {
 
 Win32Button::Win32Button(Win32Window& parent, const NativeControlState& state, HDC measuring_dc,
                          NativeButtonEvents& events)
-    : Win32Control(L"BUTTON", BS_PUSHBUTTON | (state.tab_stop ? WS_TABSTOP : 0), parent, state,
-                   measuring_dc),
-      events_(events)
+    : Win32Control(L"BUTTON", BS_PUSHBUTTON, parent, state, measuring_dc), events_(events)
 {
 }
 
 void Win32Button::set_color(NativeColor) {}
-
-void Win32Button::set_focus()
-{
-    if (window_) {
-        SetFocus(window_);
-    }
-}
-
-bool Win32Button::has_focus() const
-{
-    return window_ && GetFocus() == window_;
-}
-
-// Out of the tab order a button still takes the focus when clicked; only Tab passes it by.
-void Win32Button::set_tab_stop(bool tab_stop)
-{
-    if (!window_) {
-        return;
-    }
-    const LONG_PTR style = GetWindowLongPtrW(window_, GWL_STYLE);
-    const LONG_PTR wanted = tab_stop ? style | WS_TABSTOP : style & ~WS_TABSTOP;
-    if (wanted != style) {
-        SetWindowLongPtrW(window_, GWL_STYLE, wanted);
-    }
-}
-
-// Tab and Shift+Tab follow the controls' z-order, so the tab order is kept there.
-void Win32Button::set_tab_order_after(NativeControl* previous)
-{
-    if (!window_) {
-        return;
-    }
-    HWND after = HWND_TOP;
-    if (previous) {
-        HWND other = handle_of(*previous);
-        if (!other || other == window_ || GetParent(other) != GetParent(window_)) {
-            return;
-        }
-        after = other;
-    }
-    // Often in place already, as controls are made in tab order; a move costs messages.
-    HWND above = GetWindow(window_, GW_HWNDPREV);
-    if (above == (after == HWND_TOP ? nullptr : after)) {
-        return;
-    }
-    SetWindowPos(window_, after, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-}
 
 std::optional<LRESULT> Win32Button::reflected(UINT message, WPARAM wparam,
                                               HBRUSH parent_brush) noexcept

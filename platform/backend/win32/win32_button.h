@@ -15,10 +15,6 @@ public:
                 NativeButtonEvents& events);
 
     void set_color(NativeColor color) override;
-    void set_focus() override;
-    bool has_focus() const override;
-    void set_tab_stop(bool tab_stop) override;
-    void set_tab_order_after(NativeControl* previous) override;
 
     std::optional<LRESULT> reflected(UINT message, WPARAM wparam,
                                      HBRUSH parent_brush) noexcept override;

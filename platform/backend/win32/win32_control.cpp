@@ -168,6 +168,33 @@ LRESULT Win32ChildWindow::message(UINT message, WPARAM wparam, LPARAM lparam) no
     return CallWindowProcW(system, window, message, wparam, lparam);
 }
 
+void place_in_tab_order(HWND window, HWND previous)
+{
+    HWND after = HWND_TOP;
+    if (previous) {
+        if (previous == window || GetParent(previous) != GetParent(window)) {
+            return;
+        }
+        after = previous;
+    }
+    // Often in place already, as controls are made in tab order; a move costs messages.
+    HWND above = GetWindow(window, GW_HWNDPREV);
+    if (above == (after == HWND_TOP ? nullptr : after)) {
+        return;
+    }
+    SetWindowPos(window, after, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+}
+
+void set_tab_stop(HWND window, bool tab_stop)
+{
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    const LONG_PTR wanted = tab_stop ? style | WS_TABSTOP : style & ~WS_TABSTOP;
+    if (wanted != style) {
+        SetWindowLongPtrW(window, GWL_STYLE, wanted);
+    }
+}
+
 LRESULT CALLBACK control_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept
 {
     auto* self = reinterpret_cast<Win32ChildWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));

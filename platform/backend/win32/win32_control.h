@@ -5,7 +5,7 @@
 
 #include "platform/backend/win32/win32_handles.h"
 #include "platform/backend/win32/win32_window.h"
-#include "platform/controls/native_window.h"
+#include "platform/controls/native_control.h"
 
 namespace platform::win32 {
 
@@ -71,7 +71,7 @@ LRESULT CALLBACK control_procedure(HWND window, UINT message, WPARAM wparam,
 
 // The calls every kind of control takes alike.
 template <class Interface>
-class Win32Control : public Interface, public Win32ChildWindow {
+class Win32Child : public Interface, public Win32ChildWindow {
 public:
     void set_bounds(const NativeRect& bounds) override { move(bounds); }
     NativeRect bounds() const override { return place(); }
@@ -84,6 +84,49 @@ public:
 
 protected:
     using Win32ChildWindow::Win32ChildWindow;
+};
+
+// Where `window` goes in its parent's tab order: right after `previous` (a sibling), or
+// first when that is null. Tab and Shift+Tab follow the controls' z-order, so the order is
+// kept there.
+void place_in_tab_order(HWND window, HWND previous);
+void set_tab_stop(HWND window, bool tab_stop);
+
+// The calls every control that takes the focus takes alike. Out of the tab order a control
+// still takes the focus when clicked; only Tab passes it by.
+template <class Interface>
+class Win32Control : public Win32Child<Interface> {
+public:
+    void set_focus() override
+    {
+        if (window_) {
+            SetFocus(window_);
+        }
+    }
+    bool has_focus() const override { return window_ && GetFocus() == window_; }
+    void set_tab_stop(bool tab_stop) override
+    {
+        if (window_) {
+            win32::set_tab_stop(window_, tab_stop);
+        }
+    }
+    void set_tab_order_after(NativeControl* previous) override
+    {
+        if (window_) {
+            place_in_tab_order(window_, previous ? handle_of(*previous) : nullptr);
+        }
+    }
+
+protected:
+    // A control made with a tab stop has the style's, which the dialog manager goes by.
+    Win32Control(const wchar_t* system_class, DWORD style, Win32Window& parent,
+                 const NativeControlState& state, HDC measuring_dc)
+        : Win32Child<Interface>(system_class, style | (state.tab_stop ? WS_TABSTOP : 0), parent,
+                                state, measuring_dc)
+    {
+    }
+
+    using Win32ChildWindow::window_;
 };
 
 }  // namespace platform::win32

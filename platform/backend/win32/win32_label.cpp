@@ -3,7 +3,7 @@
 namespace platform::win32 {
 
 Win32Label::Win32Label(Win32Window& parent, const NativeWindowState& state, HDC measuring_dc)
-    : Win32Control(L"STATIC", SS_LEFT | SS_NOPREFIX, parent, state, measuring_dc)
+    : Win32Child(L"STATIC", SS_LEFT | SS_NOPREFIX, parent, state, measuring_dc)
 {
 }
 

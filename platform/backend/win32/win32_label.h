@@ -7,7 +7,7 @@ namespace platform::win32 {
 
 // Static text: the system's STATIC, drawing its text straight onto its form's colour in its
 // font's colour.
-class Win32Label final : public Win32Control<NativeLabel> {
+class Win32Label final : public Win32Child<NativeLabel> {
 public:
     Win32Label(Win32Window& parent, const NativeWindowState& state, HDC measuring_dc);
 
