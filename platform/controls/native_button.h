@@ -4,8 +4,7 @@
 
 namespace platform {
 
-// Calls from a button's native window back into its control, from inside the toolkit's
-// event dispatch. They must not throw: no exception may unwind through the toolkit's frames.
+// Calls from a button's native window back into its control (see native_window.h).
 class NativeButtonEvents {
 public:
     // The handler may destroy the button and its form; the backend touches neither after.

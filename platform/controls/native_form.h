@@ -8,8 +8,7 @@ struct NativeFormState : NativeWindowState {
     NativeColor color = 0;  // of the client area, which shows through labels
 };
 
-// Calls from a form's native window back into its control, from inside the toolkit's event
-// dispatch. They must not throw: no exception may unwind through the toolkit's frames.
+// Calls from a form's native window back into its control (see native_window.h).
 class NativeFormEvents {
 public:
     // The user asked the frame to close (its close button, Alt+F4), disabled form or not.

@@ -11,6 +11,11 @@ namespace platform {
 // native interface of its own (native_form.h, native_button.h, native_label.h) derived from
 // NativeWindow; each backend (backend/qt, backend/win32, and tests/backend for the tests)
 // implements one class a kind, made by its NativeFactory (native_factory.h).
+//
+// A window calls back into its control through the kind's *Events interface, from inside
+// the toolkit's event dispatch. Those calls are noexcept: no exception may unwind through
+// the toolkit's frames, so the controls run what they do there inside
+// TApplication::dispatch, the one guard at that boundary, and a backend needs none.
 
 struct NativeRect {
     int left = 0;

@@ -2,9 +2,9 @@
 
 namespace platform::win32 {
 
-Win32Button::Win32Button(Win32Window& parent, const NativeControlState& state, HDC measuring_dc,
-                         NativeButtonEvents& events)
-    : Win32Control(L"BUTTON", BS_PUSHBUTTON, parent, state, measuring_dc), events_(events)
+Win32Button::Win32Button(Win32Window& parent, const NativeControlState& state,
+                         const FontSource& fonts, NativeButtonEvents& events)
+    : Win32Control(L"BUTTON", BS_PUSHBUTTON, parent, state, fonts), events_(events)
 {
 }
 

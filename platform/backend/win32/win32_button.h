@@ -11,7 +11,7 @@ namespace platform::win32 {
 // is its form's.
 class Win32Button final : public Win32Control<NativeButton> {
 public:
-    Win32Button(Win32Window& parent, const NativeControlState& state, HDC measuring_dc,
+    Win32Button(Win32Window& parent, const NativeControlState& state, const FontSource& fonts,
                 NativeButtonEvents& events);
 
     void set_color(NativeColor color) override;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/backend/win32/win32_font_choice.h"
 #include "platform/backend/win32/win32_text.h"
 #include "platform/rtl/exception.h"
 
@@ -18,8 +17,8 @@ Win32ChildWindow* Win32ChildWindow::of(HWND window)
 }
 
 Win32ChildWindow::Win32ChildWindow(const wchar_t* system_class, DWORD style, Win32Window& parent,
-                                   const NativeWindowState& state, HDC measuring_dc)
-    : measuring_dc_(measuring_dc), text_(state.text), font_(state.font)
+                                   const NativeWindowState& state, const FontSource& fonts)
+    : fonts_(fonts), text_(state.text), font_(state.font)
 {
     const bool shows_with_parent = state.visible && !IsWindowVisible(parent.handle());
     style |= WS_CHILD | (shows_with_parent ? WS_VISIBLE : 0) | (state.enabled ? 0 : WS_DISABLED);
@@ -135,12 +134,12 @@ void Win32ChildWindow::apply_font()
         text_.code_page() == chosen_for_.code_page()) {
         return;
     }
-    const std::wstring face = choose_face(measuring_dc_, font_, text_);
+    const std::wstring face = fonts_.face_for(font_, text_);
     chosen_for_ = text_;
     if (font_handle_ && face == face_ && font_ == applied_font_) {
         return;
     }
-    FontHandle font(create_font(font_, face));
+    FontHandle font = fonts_.font_for(font_, face);
     if (!font) {
         return;
     }

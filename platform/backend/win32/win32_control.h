@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/backend/win32/win32_font_source.h"
 #include "platform/backend/win32/win32_handles.h"
 #include "platform/backend/win32/win32_window.h"
 #include "platform/controls/native_control.h"
@@ -27,9 +28,9 @@ public:
                                              HBRUSH parent_brush) noexcept;
 
 protected:
-    // `measuring_dc` is where faces are probed (see win32_font_choice.h); it outlives this.
+    // The control's fonts come from `fonts`, which outlives it.
     Win32ChildWindow(const wchar_t* system_class, DWORD style, Win32Window& parent,
-                     const NativeWindowState& state, HDC measuring_dc);
+                     const NativeWindowState& state, const FontSource& fonts);
     // Unhooks first, so that the messages destruction sends do not reach this object; if
     // the system destroyed the window already (with its parent), there is nothing to do.
     virtual ~Win32ChildWindow();
@@ -57,7 +58,7 @@ private:
     void apply_font();
 
     WNDPROC system_procedure_ = nullptr;  // the class procedure the window was made with
-    HDC measuring_dc_;
+    const FontSource& fonts_;
     AnsiString text_;  // in its code page, which the face is chosen for
     NativeFont font_;
     NativeFont applied_font_;
@@ -120,9 +121,9 @@ public:
 protected:
     // A control made with a tab stop has the style's, which the dialog manager goes by.
     Win32Control(const wchar_t* system_class, DWORD style, Win32Window& parent,
-                 const NativeControlState& state, HDC measuring_dc)
+                 const NativeControlState& state, const FontSource& fonts)
         : Win32Child<Interface>(system_class, style | (state.tab_stop ? WS_TABSTOP : 0), parent,
-                                state, measuring_dc)
+                                state, fonts)
     {
     }
 

@@ -16,13 +16,13 @@ std::unique_ptr<NativeButton> Win32Factory::create_button(NativeWindow& parent,
                                                           const NativeControlState& state,
                                                           NativeButtonEvents& events)
 {
-    return std::make_unique<Win32Button>(win32_window(parent), state, measuring_dc_, events);
+    return std::make_unique<Win32Button>(win32_window(parent), state, fonts_, events);
 }
 
 std::unique_ptr<NativeLabel> Win32Factory::create_label(NativeWindow& parent,
                                                         const NativeWindowState& state)
 {
-    return std::make_unique<Win32Label>(win32_window(parent), state, measuring_dc_);
+    return std::make_unique<Win32Label>(win32_window(parent), state, fonts_);
 }
 
 }  // namespace platform::win32

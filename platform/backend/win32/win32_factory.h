@@ -1,15 +1,15 @@
 #pragma once
 
-#include "platform/backend/win32/win32_api.h"
+#include "platform/backend/win32/win32_font_source.h"
 #include "platform/controls/native_factory.h"
 
 namespace platform::win32 {
 
-// The Win32 backend's windows, one class a kind. Controls probe faces on `measuring_dc`,
+// The Win32 backend's windows, one class a kind. Controls get their fonts from `fonts`,
 // which outlives the factory.
 class Win32Factory final : public NativeFactory {
 public:
-    explicit Win32Factory(HDC measuring_dc) : measuring_dc_(measuring_dc) {}
+    explicit Win32Factory(const FontSource& fonts) : fonts_(fonts) {}
 
     std::unique_ptr<NativeForm> create_form(const NativeFormState& state,
                                             NativeFormEvents& events) override;
@@ -20,7 +20,7 @@ public:
                                               const NativeWindowState& state) override;
 
 private:
-    HDC measuring_dc_;
+    const FontSource& fonts_;
 };
 
 }  // namespace platform::win32

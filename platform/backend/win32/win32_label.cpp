@@ -2,8 +2,8 @@
 
 namespace platform::win32 {
 
-Win32Label::Win32Label(Win32Window& parent, const NativeWindowState& state, HDC measuring_dc)
-    : Win32Child(L"STATIC", SS_LEFT | SS_NOPREFIX, parent, state, measuring_dc)
+Win32Label::Win32Label(Win32Window& parent, const NativeWindowState& state, const FontSource& fonts)
+    : Win32Child(L"STATIC", SS_LEFT | SS_NOPREFIX, parent, state, fonts)
 {
 }
 

@@ -9,7 +9,7 @@ namespace platform::win32 {
 // font's colour.
 class Win32Label final : public Win32Child<NativeLabel> {
 public:
-    Win32Label(Win32Window& parent, const NativeWindowState& state, HDC measuring_dc);
+    Win32Label(Win32Window& parent, const NativeWindowState& state, const FontSource& fonts);
 
     std::optional<LRESULT> reflected(UINT message, WPARAM wparam,
                                      HBRUSH parent_brush) noexcept override;

@@ -3,13 +3,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 
 #include "platform/backend/win32/win32_api.h"
 #include "platform/backend/win32/win32_factory.h"
-#include "platform/backend/win32/win32_font_choice.h"
+#include "platform/backend/win32/win32_font_source.h"
 #include "platform/backend/win32/win32_form.h"
 #include "platform/backend/win32/win32_form_class.h"
 #include "platform/backend/win32/win32_handles.h"
@@ -111,29 +110,10 @@ public:
                 static_cast<int>(frame.bottom - frame.top)};
     }
 
-    // In the face a label would choose for the text, as it draws it.
+    // In the face a label chooses for the text, as it draws it.
     NativeSize measure_text(const NativeFont& font, const AnsiString& text) const override
     {
-        HDC dc = measuring_dc_.get();
-        if (!dc) {
-            return {};
-        }
-        const win32::FontHandle handle(
-            win32::create_font(font, win32::choose_face(dc, font, text)));
-        std::optional<win32::ScopedSelection> selected;
-        if (handle) {
-            selected.emplace(dc, handle.get());
-        }
-        const std::wstring wide = win32::to_wide(text);
-        if (wide.empty()) {
-            TEXTMETRICW metrics{};
-            return {0, GetTextMetricsW(dc, &metrics) ? static_cast<int>(metrics.tmHeight) : 0};
-        }
-        SIZE size{};
-        if (!GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size)) {
-            return {};
-        }
-        return {static_cast<int>(size.cx), static_cast<int>(size.cy)};
+        return fonts_.measure(font, text);
     }
 
 private:
@@ -165,11 +145,8 @@ private:
     win32::IconHandle small_icon_;
     win32::FormClass form_class_;
     int pixels_per_inch_ = query_pixels_per_inch();
-    // Where text is measured and faces probed, for every window: a memory DC of the screen
-    // measures as a window's own DC would, without asking the window system for a visible
-    // region, and one costs the window system one graphics context.
-    win32::MemoryDc measuring_dc_{CreateCompatibleDC(nullptr)};
-    win32::Win32Factory factory_{measuring_dc_.get()};
+    win32::FontSource fonts_;
+    win32::Win32Factory factory_{fonts_};
 };
 
 }  // namespace
