@@ -17,7 +17,9 @@
 #include <exception>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/qt/qt_conversions.h"
@@ -138,6 +140,7 @@ public:
             delete window.data();  // null if it went with a window it belonged to
         }
         waker_.reset();
+        measured_font_.reset();
         app_.reset();
     }
 
@@ -272,11 +275,15 @@ public:
     // its client area to it by itself.
     NativeSize form_frame_size() const override { return {}; }
 
-    // As a label's widget measures its text in the same font.
+    // As a label's widget measures its text in the same font. The font of the last
+    // measure is kept: a QFont finds its font engines once, the first time it measures.
     NativeSize measure_text(const NativeFont& font, const AnsiString& text) const override
     {
+        if (!measured_font_ || measured_font_->first != font) {
+            measured_font_.emplace(font, qt::to_qfont(font));
+        }
         const QSize size =
-            QFontMetrics(qt::to_qfont(font)).size(Qt::TextSingleLine, qt::to_qstring(text));
+            QFontMetrics(measured_font_->second).size(Qt::TextSingleLine, qt::to_qstring(text));
         return {size.width(), size.height()};
     }
 
@@ -288,6 +295,7 @@ private:
     std::unique_ptr<QApplication> app_;
     std::unique_ptr<QObject> waker_;
     qt::QtFactory factory_;
+    mutable std::optional<std::pair<NativeFont, QFont>> measured_font_;
 };
 
 }  // namespace
