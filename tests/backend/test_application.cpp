@@ -220,6 +220,13 @@ std::vector<TestForm*> TestApplication::forms() const
     return result;
 }
 
+void TestApplication::window_asked_for()
+{
+    if (refused_in_ >= 0 && refused_in_-- == 0) {
+        throw Exception("test backend: no window made, as asked");
+    }
+}
+
 void TestApplication::window_made(TestWindow& window)
 {
     windows_.push_back(&window);

@@ -67,6 +67,10 @@ public:
     // takes it.
     void press(Key key);
 
+    // The window asked for `windows_from_now` windows from now (0: the next) is refused with
+    // Exception, as a window system out of resources refuses one.
+    void refuse_window(int windows_from_now) { refused_in_ = windows_from_now; }
+
     void set_screens(std::vector<platform::NativeRect> screens) { screens_ = std::move(screens); }
     void set_screen_pixels_per_inch(int pixels_per_inch) { pixels_per_inch_ = pixels_per_inch; }
     void set_form_frame_size(platform::NativeSize frame) { frame_ = frame; }
@@ -89,8 +93,11 @@ public:
     TestForm* active_form() const { return active_; }
 
 private:
+    friend class TestFactory;
     friend class TestWindow;
     friend class TestForm;
+    // Throws the refusal refuse_window() asked for, when it is this window's turn.
+    void window_asked_for();
     void window_made(TestWindow& window);
     void window_destroyed(TestWindow& window);
     void make_active(TestForm* form) { active_ = form; }
@@ -108,6 +115,7 @@ private:
     std::vector<TestWindow*> windows_;
     std::vector<Destroyed> destroyed_;
     TestForm* active_ = nullptr;
+    int refused_in_ = -1;  // none refused when below 0
 };
 
 }  // namespace test_backend

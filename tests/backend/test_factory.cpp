@@ -1,5 +1,6 @@
 #include "tests/backend/test_factory.h"
 
+#include "tests/backend/test_application.h"
 #include "tests/backend/test_control.h"
 #include "tests/backend/test_form.h"
 #include "tests/backend/test_label.h"
@@ -19,6 +20,7 @@ TestWindow& test_window(platform::NativeWindow& window)
 std::unique_ptr<platform::NativeForm> TestFactory::create_form(
     const platform::NativeFormState& state, platform::NativeFormEvents& events)
 {
+    application_.window_asked_for();
     return std::make_unique<TestForm>(application_, state, events);
 }
 
@@ -26,12 +28,14 @@ std::unique_ptr<platform::NativeButton> TestFactory::create_button(
     platform::NativeWindow& parent, const platform::NativeControlState& state,
     platform::NativeButtonEvents& events)
 {
+    application_.window_asked_for();
     return std::make_unique<TestButton>(application_, test_window(parent), state, events);
 }
 
 std::unique_ptr<platform::NativeLabel> TestFactory::create_label(
     platform::NativeWindow& parent, const platform::NativeWindowState& state)
 {
+    application_.window_asked_for();
     return std::make_unique<TestLabel>(application_, test_window(parent), state);
 }
 

@@ -58,6 +58,23 @@ TEST_F(FormLoading, BadDescriptionsThrowFromTheConstructorAndLeaveNothing)
     EXPECT_EQ(NativeWindow::live_count(), 0);
 }
 
+// The window system refusing a window (out of resources, say) is an error of the
+// constructor too: whichever window it refuses, the form, its controls and every native
+// window made before go.
+TEST_F(FormLoading, AWindowTheSystemRefusesLeavesNothingOfTheForm)
+{
+    for (int refused = 0; refused < 3; ++refused) {  // the form's, the label's, the button's
+        SCOPED_TRACE(refused);
+        backend().refuse_window(refused);
+        EXPECT_THROW(new TScaledForm(Application), Exception);
+        EXPECT_EQ(Application->ComponentCount(), 0);
+        EXPECT_TRUE(Application->Forms().empty());
+        EXPECT_EQ(NativeWindow::live_count(), 0);
+    }
+    auto* form = new TScaledForm(Application);
+    EXPECT_NE(form->Button1->native(), nullptr);
+}
+
 // The description is laid out for 120 pixels per inch and the screen has 96: the layout
 // scales before any native window is made, so each is made where it ends up.
 TEST_F(FormLoading, ALayoutForAnotherResolutionIsScaledBeforeItsWindowsAreMade)
