@@ -1,6 +1,7 @@
 #include "platform/controls/button.h"
 
 #include "objects/class_builder.h"
+#include "platform/controls/application.h"
 #include "platform/controls/form.h"
 
 namespace platform {
@@ -31,6 +32,16 @@ const ClassInfo& TButton::static_class()
 TButton::TButton(TComponent* owner) : TWinControl(owner)
 {
     SetTabStop(true);
+}
+
+std::unique_ptr<NativeWindow> TButton::make_native(NativeFactory& factory, NativeWindow* parent)
+{
+    return factory.create_button(*parent, native_control_state(), *this);
+}
+
+void TButton::native_clicked() noexcept
+{
+    Application->dispatch([this] { Click(); });
 }
 
 void TButton::Click()

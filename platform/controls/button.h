@@ -1,12 +1,13 @@
 #pragma once
 
 #include "platform/controls/modal_result.h"
+#include "platform/controls/native_button.h"
 #include "platform/controls/win_control.h"
 
 namespace platform {
 
 // A push button. A mouse click, or Space or Enter while it has focus, raises OnClick once.
-class TButton : public TWinControl {
+class TButton : public TWinControl, private NativeButtonEvents {
 public:
     explicit TButton(TComponent* owner);
 
@@ -20,9 +21,12 @@ public:
     void Click() override;
 
 protected:
-    NativeWindow::Kind native_kind() const override { return NativeWindow::Kind::Button; }
+    std::unique_ptr<NativeWindow> make_native(NativeFactory& factory,
+                                              NativeWindow* parent) override;
 
 private:
+    void native_clicked() noexcept override;
+
     TModalResult modal_result_ = mrNone;
 };
 

@@ -2,6 +2,7 @@
 
 #include "objects/class_builder.h"
 #include "platform/controls/application.h"
+#include "platform/controls/control_error.h"
 #include "platform/controls/win_control.h"
 
 namespace platform {
@@ -57,6 +58,8 @@ void TControl::SetBounds(int left, int top, int width, int height)
     }
 }
 
+// The same text again is not passed on: a backend would spend a message on it, and for a
+// form a title update of the window manager's.
 void TControl::SetText(const AnsiString& text)
 {
     if (text == caption_ && text.code_page() == caption_.code_page()) {
@@ -89,9 +92,7 @@ void TControl::SetColor(TColor color)
 {
     color_ = color;
     parent_color_ = false;
-    if (native_) {
-        native_->set_color(native_color(color_));
-    }
+    color_changed();
 }
 
 void TControl::SetParentColor(bool parent_color)
@@ -99,9 +100,7 @@ void TControl::SetParentColor(bool parent_color)
     parent_color_ = parent_color;
     if (parent_color_ && parent_) {
         color_ = parent_->GetColor();
-        if (native_) {
-            native_->set_color(native_color(color_));
-        }
+        color_changed();
     }
 }
 
@@ -130,6 +129,10 @@ void TControl::SetParent(TWinControl* parent)
     if (parent == parent_) {
         return;
     }
+    if (parent && is_form()) {
+        throw ControlError(
+            AnsiString("'" + GetName() + "' is a form and cannot be placed on another control"));
+    }
     if (parent_) {
         parent_->remove_control(this);
         destroy_native();
@@ -155,7 +158,7 @@ void TControl::Loaded()
 {
     TComponent::Loaded();
     if (parent_ && parent_->native() && !native_) {
-        create_native(parent_->native());
+        realize(parent_->native());
     }
 }
 
@@ -164,15 +167,14 @@ void TControl::Click()
     on_click_(this);
 }
 
-void TControl::native_clicked()
+// Every native window is made here.
+void TControl::realize(NativeWindow* parent)
 {
-    Application->dispatch([this] { Click(); });
-}
-
-void TControl::create_native(NativeWindow* parent_native)
-{
-    native_ = NativeWindow::create(native_kind(), parent_native, *this);
-    push_state();
+    if (!Application) {
+        throw ControlError(
+            AnsiString("'" + GetName() + "' cannot be shown: the application object is gone"));
+    }
+    native_ = make_native(Application->native().factory(), parent);
 }
 
 void TControl::destroy_native()
@@ -180,14 +182,13 @@ void TControl::destroy_native()
     native_.reset();
 }
 
-void TControl::push_state()
+NativeWindowState TControl::native_state() const
 {
-    native_->set_bounds({left_, top_, width_, height_});
-    native_->set_text(caption_);
-    native_->set_font(native_font());
-    native_->set_color(native_color(color_));
-    native_->set_enabled(enabled_ && !input_blocked());
-    native_->set_visible(visible_);
+    return {{left_, top_, width_, height_},
+            caption_,
+            native_font(),
+            visible_,
+            enabled_ && !input_blocked()};
 }
 
 NativeColor TControl::native_color(TColor color) const

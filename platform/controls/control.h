@@ -5,16 +5,17 @@
 #include "objects/component.h"
 #include "platform/controls/font.h"
 #include "platform/controls/graphics.h"
-#include "platform/controls/native_window.h"
+#include "platform/controls/native_factory.h"
 
 namespace platform {
 
 class TWinControl;
 
 // Something on screen: a rectangle in its parent's client area with a caption, a font and a
-// colour. A control with a parent that is on screen has a native window, made by the
-// backend; the control keeps its own state and pushes each change to it.
-class TControl : public TComponent, protected NativeWindowEvents {
+// colour. The control keeps its state, bounds included, and is the one place that does: its
+// native window is made from that state once the control's form makes its own (see TForm),
+// and each change made after is pushed to it.
+class TControl : public TComponent {
 public:
     explicit TControl(TComponent* owner);
     // Leaves its parent's list and destroys its native window.
@@ -58,7 +59,8 @@ public:
     bool stores_font() const { return !parent_font_; }
 
     TWinControl* GetParent() const { return parent_; }
-    // Moves the control into `parent`'s list of controls; null takes it off screen.
+    // Moves the control into `parent`'s list of controls, on screen at once if `parent` is;
+    // null takes it off screen. Throws ControlError for a form: it has no parent.
     void SetParent(TWinControl* parent);
 
     Event GetOnClick() const { return on_click_; }
@@ -68,7 +70,7 @@ public:
 
     void SetParentComponent(TComponent* parent) override;
     TComponent* GetParentComponent() const override;
-    // Makes the native window held back while the control loaded.
+    // A control loaded onto a parent that is on screen already gets its native window now.
     void Loaded() override;
 
     // The native window, or null while the control is not on screen. For tests and backends.
@@ -79,26 +81,32 @@ public:
     virtual TWinControl* as_windowed() { return nullptr; }
 
 protected:
-    // What kind of native window this control shows as.
-    virtual NativeWindow::Kind native_kind() const = 0;
-    // Creates the native window under `parent_native` (null for a top-level one) and pushes
-    // the whole state to it.
-    void create_native(NativeWindow* parent_native);
-    // Destroys the native window, the children's first.
+    // Makes this control's native window through `factory`, on `parent` (null for a form),
+    // in the state the control has now: one line a class, naming the kind it shows as.
+    virtual std::unique_ptr<NativeWindow> make_native(NativeFactory& factory,
+                                                      NativeWindow* parent) = 0;
+    // Makes the native window (a windowed control's makes its controls' too). Throws
+    // ControlError when the application object is gone.
+    virtual void realize(NativeWindow* parent);
+    // Destroys the native window (a windowed control's its controls' too).
     virtual void destroy_native();
-    // Pushes every property to the native window; subclasses add theirs.
-    virtual void push_state();
+    // What the native window is to show: the control's bounds, caption, font, visibility
+    // and whether it takes input.
+    NativeWindowState native_state() const;
     // True while something above the control's own Enabled keeps it from taking input (a
     // form behind a modal one).
     virtual bool input_blocked() const { return false; }
+    // A form cannot stand on another control.
+    virtual bool is_form() const { return false; }
     // The colour as the native window draws it.
     NativeColor native_color(TColor color) const;
     NativeFont native_font() const;
+    // Pushes the colour to the native window. A label has none of its own to show (it shows
+    // its parent's behind its text), so only windowed controls do.
+    virtual void color_changed() {}
     virtual void font_changed();
     // Called after the caption changed.
     virtual void text_changed() {}
-
-    void native_clicked() override;
 
     friend class TWinControl;
 

@@ -55,7 +55,6 @@ TForm::TForm(TComponent* owner) : TWinControl(owner)
     SetVisible(false);
     SetParentColor(false);
     SetParentFont(false);
-    create_native(nullptr);
     application.form_created(this);
 }
 
@@ -82,6 +81,48 @@ void TForm::Loaded()
 {
     TWinControl::Loaded();
     scale_to_screen();
+    realize_windows();
+}
+
+void TForm::realize_windows()
+{
+    if (!native()) {
+        realize(nullptr);
+    }
+}
+
+std::unique_ptr<NativeWindow> TForm::make_native(NativeFactory& factory, NativeWindow*)
+{
+    NativeFormState state;
+    static_cast<NativeWindowState&>(state) = native_state();
+    state.color = native_color(GetColor());
+    return factory.create_form(state, *this);
+}
+
+// A native form is made hidden, so that its controls are on it before it shows.
+void TForm::realize(NativeWindow* parent)
+{
+    TWinControl::realize(parent);
+    if (GetVisible()) {
+        native()->set_visible(true);
+    }
+}
+
+void TForm::color_changed()
+{
+    if (NativeForm* native = native_form()) {
+        native->set_color(native_color(GetColor()));
+    }
+}
+
+void TForm::focus_native()
+{
+    native_form()->activate();
+}
+
+bool TForm::native_has_focus() const
+{
+    return native_form()->is_active();
 }
 
 void TForm::scale_to_screen()
@@ -99,13 +140,12 @@ void TForm::scale_to_screen()
     // either as large (a system that draws frames at one size) or this one scaled back (one
     // that draws them for the resolution, as Windows does). Of the two client areas that
     // gives, the larger is taken, so that nothing laid out in it is cut off.
-    NativeRect outer = native()->bounds();
-    NativeRect client = native()->client_rect();
-    auto scaled_outer = [&](int layout_outer, int frame) {
-        return std::max(scale(layout_outer - frame) + frame, scale(layout_outer));
+    const NativeSize frame = Application->native().form_frame_size();
+    auto scaled_outer = [&](int layout_outer, int frame_size) {
+        return std::max(scale(layout_outer - frame_size) + frame_size, scale(layout_outer));
     };
-    SetBounds(GetLeft(), GetTop(), scaled_outer(GetWidth(), outer.width - client.width),
-              scaled_outer(GetHeight(), outer.height - client.height));
+    SetBounds(GetLeft(), GetTop(), scaled_outer(GetWidth(), frame.width),
+              scaled_outer(GetHeight(), frame.height));
     GetFont()->SetHeight(scale(GetFont()->GetHeight()));
     for (int i = 0; i < ComponentCount(); ++i) {
         if (auto* control = dynamic_cast<TControl*>(Components(i))) {
@@ -121,9 +161,10 @@ void TForm::scale_to_screen()
 
 void TForm::Show()
 {
+    realize_windows();
     keep_on_screen();
     SetVisible(true);
-    native()->set_focus();
+    native_form()->activate();
     focus_first_control();
 }
 
@@ -153,14 +194,20 @@ void TForm::Close()
     }
 }
 
-void TForm::native_close_requested()
+// A form that takes no input (disabled, or behind a modal one) ignores its frame's close
+// button too: the window system asks all the same.
+void TForm::native_close_requested() noexcept
 {
-    Application->dispatch([this] { Close(); });
+    Application->dispatch([this] {
+        if (GetEnabled() && !input_blocked()) {
+            Close();
+        }
+    });
 }
 
 // Nothing is left to ask: whatever state the window was in (disabled behind a modal one,
 // say), it closes.
-void TForm::native_destroyed()
+void TForm::native_destroyed() noexcept
 {
     Application->dispatch([this] { Close(); });
 }
@@ -199,17 +246,21 @@ TModalResult TForm::ShowModal()
             AnsiString("'" + GetName() + "' is visible and cannot be shown modally"));
     }
     TApplication& application = *Application;
+    realize_windows();
 
     // Whichever window had focus gets it back afterwards, and with it the control that had
-    // focus there; the other windows take no input until the modal display ends.
+    // focus there: kept here, since a window that takes no input may let go of its focused
+    // control. The other windows take no input until the modal display ends.
     WeakRef<TForm> previous;
+    WeakRef<TWinControl> previous_focus;
     std::vector<WeakRef<TForm>> blocked;
     for (TForm* form : application.Forms()) {
         if (form == this) {
             continue;
         }
-        if (form->GetVisible() && form->native()->has_focus()) {
+        if (form->native() && form->GetVisible() && form->native_form()->is_active()) {
             previous = WeakRef<TForm>(form);
+            previous_focus = WeakRef<TWinControl>(form->focused_control());
         }
         blocked.emplace_back(form);
         form->block_input();
@@ -217,6 +268,7 @@ TModalResult TForm::ShowModal()
     struct Restore {
         std::vector<WeakRef<TForm>>& forms;
         WeakRef<TForm>& previous;
+        WeakRef<TWinControl>& previous_focus;
         ~Restore()
         {
             for (WeakRef<TForm>& form : forms) {
@@ -225,10 +277,13 @@ TModalResult TForm::ShowModal()
                 }
             }
             if (previous && previous->GetVisible()) {
-                previous->native()->set_focus();
+                previous->native_form()->activate();
+                if (previous_focus && previous_focus->CanFocus()) {
+                    previous_focus->SetFocus();
+                }
             }
         }
-    } restore{blocked, previous};
+    } restore{blocked, previous, previous_focus};
 
     // A window made while another modal display ran was blocked with the rest; shown
     // modally, it is the one that takes input.
@@ -242,7 +297,7 @@ TModalResult TForm::ShowModal()
     auto end_display = [&] {
         modal_ = false;
         Hide();
-        native()->set_modal_owner(nullptr);
+        native_form()->set_modal_owner(nullptr);
         modal_blocks_ = blocks_outside;
         if (input_blocked()) {
             native()->set_enabled(false);
@@ -254,7 +309,7 @@ TModalResult TForm::ShowModal()
         // Before it shows: the window manager learns the owner before the window is mapped,
         // as it expects to (told afterwards, some, Wine's, map the window a second time), and
         // assistive tools meet it as a modal dialog from the start.
-        native()->set_modal_owner(owner && owner != this ? owner->native() : nullptr);
+        native_form()->set_modal_owner(owner && owner != this ? owner->native_form() : nullptr);
         Show();
         application.native().run_until(
             [&] { return !self || self->modal_result_ != mrNone || application.loops_must_end(); });
@@ -276,14 +331,14 @@ TModalResult TForm::ShowModal()
 
 void TForm::block_input()
 {
-    if (modal_blocks_++ == 0) {
+    if (modal_blocks_++ == 0 && native()) {
         native()->set_enabled(false);
     }
 }
 
 void TForm::unblock_input()
 {
-    if (--modal_blocks_ == 0) {
+    if (--modal_blocks_ == 0 && native()) {
         native()->set_enabled(GetEnabled());
     }
 }

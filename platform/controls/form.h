@@ -4,6 +4,7 @@
 
 #include "objects/bindings.h"
 #include "platform/controls/modal_result.h"
+#include "platform/controls/native_form.h"
 #include "platform/controls/win_control.h"
 
 namespace platform {
@@ -16,7 +17,13 @@ namespace platform {
 // `new TForm2(Application)` alone gives a fully built window with its fields and handlers
 // bound. A bad description throws FormError from the constructor, after everything the
 // load made is destroyed. A plain TForm loads nothing.
-class TForm : public TWinControl {
+//
+// The native windows come last, in one pass: once a description has loaded into the form
+// and the form has scaled it to the screen (or, for a form built in code, when it is first
+// shown), the form makes its native window and those of its controls, each in its final
+// place with its final text, font and colours. A control put on the form after that gets
+// its own at once.
+class TForm : public TWinControl, private NativeFormEvents {
 public:
     explicit TForm(TComponent* owner);
     ~TForm() override;
@@ -57,7 +64,11 @@ public:
     int GetTextHeight() const { return text_height_; }
     void SetTextHeight(int value) { text_height_ = value; }
 
+    // Scales the layout to the screen, then makes the native windows.
     void Loaded() override;
+
+    // The native window, or null before the form has made it.
+    NativeForm* native_form() const { return static_cast<NativeForm*>(native()); }
 
     // Constructed last among a window class's members, it loads the description then.
     // Aligned so that a member declared after it always grows the class, which is what
@@ -68,14 +79,23 @@ public:
     };
 
 protected:
-    NativeWindow::Kind native_kind() const override { return NativeWindow::Kind::TopLevel; }
-    void native_close_requested() override;
-    void native_destroyed() override;
+    std::unique_ptr<NativeWindow> make_native(NativeFactory& factory,
+                                              NativeWindow* parent) override;
+    void realize(NativeWindow* parent) override;
     bool input_blocked() const override { return modal_blocks_ > 0; }
+    bool is_form() const override { return true; }
+    void color_changed() override;
+    void focus_native() override;
+    bool native_has_focus() const override;
 
 private:
+    void native_close_requested() noexcept override;
+    void native_destroyed() noexcept override;
+
     // Loads the description named after the class, once the derived class's members exist.
     void load_description();
+    // Makes the native windows if the form has not yet.
+    void realize_windows();
 
     // While a modal display of another window runs, this one takes no input; displays nest,
     // so this counts them.

@@ -1,6 +1,7 @@
 #include "platform/controls/label.h"
 
 #include "objects/class_builder.h"
+#include "platform/controls/application.h"
 
 namespace platform {
 
@@ -32,31 +33,38 @@ TLabel::TLabel(TComponent* owner) : TControl(owner) {}
 void TLabel::SetAutoSize(bool auto_size)
 {
     auto_size_ = auto_size;
-    fit_to_text();
+    if (native()) {
+        fit_to_text();
+    }
 }
 
-void TLabel::push_state()
+// Made at the size of its text, the label is placed once.
+std::unique_ptr<NativeWindow> TLabel::make_native(NativeFactory& factory, NativeWindow* parent)
 {
-    TControl::push_state();
     fit_to_text();
+    return factory.create_label(*parent, native_state());
 }
 
 void TLabel::text_changed()
 {
-    fit_to_text();
+    if (native()) {
+        fit_to_text();
+    }
 }
 
 void TLabel::font_changed()
 {
     TControl::font_changed();
-    fit_to_text();
+    if (native()) {
+        fit_to_text();
+    }
 }
 
 void TLabel::fit_to_text()
 {
-    if (auto_size_ && native()) {
-        NativeRect extent = native()->text_extent();
-        SetBounds(GetLeft(), GetTop(), extent.width, extent.height);
+    if (auto_size_) {
+        const NativeSize size = Application->native().measure_text(native_font(), GetText());
+        SetBounds(GetLeft(), GetTop(), size.width, size.height);
     }
 }
 

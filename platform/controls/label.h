@@ -6,8 +6,8 @@ namespace platform {
 
 // Static text. It takes no focus and no input, shows its parent's colour behind the text,
 // and shows a new caption as soon as it is set. With AutoSize (the default) it fits its
-// width and height to the text whenever the text or the font changes, so no text is cut
-// off in a font other than the one the layout was made with.
+// width and height to the text as it comes on screen and whenever the text or the font
+// changes there, so no text is cut off in a font other than the one the layout was made with.
 class TLabel : public TControl {
 public:
     explicit TLabel(TComponent* owner);
@@ -19,12 +19,13 @@ public:
     void SetAutoSize(bool auto_size);
 
 protected:
-    NativeWindow::Kind native_kind() const override { return NativeWindow::Kind::Label; }
-    void push_state() override;
+    std::unique_ptr<NativeWindow> make_native(NativeFactory& factory,
+                                              NativeWindow* parent) override;
     void text_changed() override;
     void font_changed() override;
 
 private:
+    // Only on screen or coming on it: measuring asks the toolkit.
     void fit_to_text();
 
     bool auto_size_ = true;

@@ -5,14 +5,15 @@
 #include <memory>
 #include <string>
 
+#include "platform/controls/native_factory.h"
 #include "platform/controls/native_window.h"
 #include "platform/rtl/ansi_string.h"
 
 namespace platform {
 
-// The toolkit's side of the application: its event loop, the message box, the icon every
-// top-level window shows, the screen's resolution. One exists while the application object
-// does; each backend defines create().
+// The toolkit's side of the application: the factory of its windows, its event loop, the
+// message box, the icon every form shows, the screens and how text measures. One exists
+// while the application object does; each backend defines create() and display_problem().
 class NativeApplication {
 public:
     // `program_name` is all the toolkit is told of the command line. Throws Exception when
@@ -25,6 +26,9 @@ public:
     static std::string display_problem();
 
     virtual ~NativeApplication() = default;
+
+    // Makes the windows; lives as long as this.
+    virtual NativeFactory& factory() = 0;
 
     // Runs the toolkit's event loop until `done()` is true; `done` is checked after every
     // event dispatched, and after wake(). Loops nest: a modal window runs one inside another.
@@ -46,6 +50,15 @@ public:
 
     // Horizontal resolution of the primary screen in pixels per inch.
     virtual int screen_pixels_per_inch() const = 0;
+
+    // How much wider and taller than its client area a form's frame makes it, as far as the
+    // toolkit knows before the form is made (nothing, where the window manager draws frames
+    // the toolkit learns of only once a form is on the screen).
+    virtual NativeSize form_frame_size() const = 0;
+
+    // Width and height `text` takes on one line in `font`, as a label shows it; an empty
+    // text is one line high and 0 wide.
+    virtual NativeSize measure_text(const NativeFont& font, const AnsiString& text) const = 0;
 
     // The part of a screen that windows may cover (task bars and panels left out), in the
     // coordinates top-level windows are placed in: of the screen that holds most of `window`

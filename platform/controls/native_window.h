@@ -1,15 +1,21 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "platform/rtl/ansi_string.h"
 
 namespace platform {
 
-// What the toolkit-free controls need from a native window. Each backend (backend/qt,
-// backend/win32) defines NativeWindow::create; the build compiles exactly one of them.
+// What the toolkit-free controls need of the toolkit's windows. Each kind of control has a
+// native interface of its own (native_form.h, native_button.h, native_label.h) derived from
+// NativeWindow; each backend (backend/qt, backend/win32, and tests/backend for the tests)
+// implements one class a kind, made by its NativeFactory (native_factory.h).
+//
+// A window calls back into its control through the kind's *Events interface, from inside
+// the toolkit's event dispatch. Those calls are noexcept: no exception may unwind through
+// the toolkit's frames, so the controls run what they do there inside
+// TApplication::dispatch, the one guard at that boundary, and a backend needs none.
 
 struct NativeRect {
     int left = 0;
@@ -17,6 +23,12 @@ struct NativeRect {
     int width = 0;
     int height = 0;
     friend bool operator==(const NativeRect&, const NativeRect&) = default;
+};
+
+struct NativeSize {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const NativeSize&, const NativeSize&) = default;
 };
 
 // 0x00BBGGRR, as the system's colour values are written.
@@ -29,44 +41,31 @@ struct NativeFont {
     bool italic = false;
     bool underline = false;
     bool strike_out = false;
-    NativeColor color = 0;
+    NativeColor color = 0;  // of the text
     friend bool operator==(const NativeFont&, const NativeFont&) = default;
 };
 
-// Calls from the native window back into its control. They arrive on the GUI thread from
-// inside the toolkit's event dispatch; the control must not let an exception escape them.
-class NativeWindowEvents {
-public:
-    virtual void native_clicked() {}
-    // The user asked the frame to close (its close button, Alt+F4). The window stays open:
-    // the control decides what closing means.
-    virtual void native_close_requested() {}
-    // The window system changed the frame around a top-level window (it was framed by the
-    // window manager, say); the backend has refitted the client area already.
-    virtual void native_frame_changed() {}
-    // The window system destroyed a top-level window without asking (another program did):
-    // it is gone from the screen for good. The control must end what the window was for.
-    virtual void native_destroyed() {}
-
-protected:
-    ~NativeWindowEvents() = default;
+// Everything a window shows, given when it is made, so that it is made in place once:
+// a window moved, retitled or shown after it is made costs the window system a round of
+// messages each time (under Wine, a trip to the X server for a form).
+struct NativeWindowState {
+    // A form: its outer rectangle on the screen, frame included. A control: its rectangle
+    // in its parent's client area.
+    NativeRect bounds;
+    AnsiString text;  // a form's title, a control's caption; in its own code page
+    NativeFont font;
+    // A control made visible under a form not shown yet shows along with the form.
+    bool visible = true;
+    // A disabled window takes no mouse or keyboard input; a form's controls neither.
+    bool enabled = true;
 };
 
+// What every kind of native window does. The window exists from the moment the factory
+// returns it until it is destroyed; destroying a window destroys the toolkit's windows
+// under it along with it, so that destroying their NativeWindows afterwards only lets go
+// of what is gone. Every call is made on the GUI thread, while the NativeApplication lives.
 class NativeWindow {
 public:
-    enum class Kind {
-        TopLevel,  // a form: a framed window; bounds are the outer rectangle, frame included
-        Button,    // push button: mouse click, Space, or Enter while focused each click once
-        Label,     // static text: no focus, no input, transparent over its parent's colour
-    };
-
-    // `parent` is null for TopLevel and required for the others; children are placed in the
-    // parent's client area. The returned window is not shown. A child made while its parent
-    // is not shown may show along with the parent, so the caller says with set_visible what
-    // the child is to do before the parent shows. `events` must outlive the window.
-    static std::unique_ptr<NativeWindow> create(Kind kind, NativeWindow* parent,
-                                                NativeWindowEvents& events);
-
     virtual ~NativeWindow() { --live_count_; }
     NativeWindow(const NativeWindow&) = delete;
     NativeWindow& operator=(const NativeWindow&) = delete;
@@ -74,47 +73,22 @@ public:
     // How many native windows exist now, of every kind: what a leak check counts.
     static long live_count() { return live_count_; }
 
-    // Says that the windows under this one are about to be destroyed, and then this one: a
-    // backend whose windows take their children with them may leave the children's to go
-    // with this window instead of destroying each on its own.
-    virtual void destroying_with_children() = 0;
-
-    // TopLevel: outer rectangle on the screen, frame included. Child: rectangle in the
-    // parent's client area.
+    // As in NativeWindowState. bounds() is where the window is now: a form the user moved
+    // is where they left it.
     virtual void set_bounds(const NativeRect& bounds) = 0;
     virtual NativeRect bounds() const = 0;
-    // Size of the client area, which children are placed in.
-    virtual NativeRect client_rect() const = 0;
 
-    // Title of a TopLevel, text of a Button or Label. The backend converts from the text's
-    // own code page.
+    // The backend converts from the text's own code page.
     virtual void set_text(const AnsiString& text) = 0;
     // The text as the window shows it, in UTF-8 (for tests and accessibility).
     virtual std::string text_utf8() const = 0;
 
-    // Width and height the window's text takes in its font, on one line (left and top are
-    // 0). For controls that fit themselves to their text.
-    virtual NativeRect text_extent() const = 0;
+    virtual void set_font(const NativeFont& font) = 0;
 
     virtual void set_visible(bool visible) = 0;
+    // Whether it is on the screen: shown itself, and its form too.
     virtual bool is_visible() const = 0;
-    // A disabled window takes no mouse or keyboard input; for a TopLevel that includes its
-    // children.
     virtual void set_enabled(bool enabled) = 0;
-    virtual void set_font(const NativeFont& font) = 0;
-    virtual void set_color(NativeColor color) = 0;
-
-    // For a TopLevel about to be shown modally: keeps it above `owner` and tells the window
-    // system and assistive tools it is a modal dialog of it. Null makes it an ordinary
-    // window again.
-    virtual void set_modal_owner(NativeWindow* owner) = 0;
-
-    // Keyboard focus. For a TopLevel, set_focus makes it the active window.
-    virtual void set_focus() = 0;
-    virtual bool has_focus() const = 0;
-    // Puts this window right after `previous` in its TopLevel's tab order (null: first).
-    virtual void set_tab_order_after(NativeWindow* previous) = 0;
-    virtual void set_tab_stop(bool tab_stop) = 0;
 
 protected:
     NativeWindow() { ++live_count_; }

@@ -19,9 +19,7 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 TWinControl::~TWinControl()
 {
     release_weak_refs();
-    if (native()) {
-        native()->destroying_with_children();
-    }
+    destroy_native();
     while (!controls_.empty()) {
         controls_.back()->SetParent(nullptr);
     }
@@ -87,8 +85,8 @@ void TWinControl::SetTabOrder(int order)
 void TWinControl::SetTabStop(bool tab_stop)
 {
     tab_stop_ = tab_stop;
-    if (native()) {
-        native()->set_tab_stop(tab_stop_);
+    if (NativeControl* native = native_control()) {
+        native->set_tab_stop(tab_stop_);
     }
 }
 
@@ -108,12 +106,23 @@ void TWinControl::SetFocus()
         throw ControlError(AnsiString("cannot focus '" + GetName() +
                                       "': it is not on screen, hidden or disabled"));
     }
-    native()->set_focus();
+    focus_native();
 }
 
 bool TWinControl::Focused() const
 {
-    return native() && native()->has_focus();
+    return native() && native_has_focus();
+}
+
+void TWinControl::focus_native()
+{
+    native_control()->set_focus();
+}
+
+bool TWinControl::native_has_focus() const
+{
+    const NativeControl* native = native_control();
+    return native && native->has_focus();
 }
 
 TWinControl* TWinControl::first_focusable() const
@@ -123,6 +132,19 @@ TWinControl* TWinControl::first_focusable() const
             return child;
         }
         if (TWinControl* inner = child->first_focusable()) {
+            return inner;
+        }
+    }
+    return nullptr;
+}
+
+TWinControl* TWinControl::focused_control() const
+{
+    for (TWinControl* child : windowed_children()) {
+        if (child->Focused()) {
+            return child;
+        }
+        if (TWinControl* inner = child->focused_control()) {
             return inner;
         }
     }
@@ -142,7 +164,7 @@ void TWinControl::insert_control(TControl* control)
     // A loading control gets its native window in Loaded(), made once with every property
     // the description gave instead of changed property by property.
     if (native() && !control->is_loading()) {
-        control->create_native(native());
+        control->realize(native());
         // Loaded() makes the chain once, so that loading many children stays linear.
         if (!is_loading()) {
             update_native_tab_order();
@@ -193,27 +215,42 @@ void TWinControl::apply_loaded_tab_orders()
     }
 }
 
-void TWinControl::push_state()
+// Made one after another in list order, the controls stand in the native tab order as
+// listed (see NativeControl), so the order needs no setting here.
+void TWinControl::realize(NativeWindow* parent)
 {
-    TControl::push_state();
-    native()->set_tab_stop(tab_stop_);
+    TControl::realize(parent);
     for (TControl* control : controls_) {
-        if (!control->native()) {
-            control->create_native(native());
+        if (!control->is_loading()) {
+            control->realize(native());
         }
     }
-    update_native_tab_order();
 }
 
+// This window first: the toolkit takes the windows under it along, so the controls' need
+// only let go of theirs.
 void TWinControl::destroy_native()
 {
-    if (native()) {
-        native()->destroying_with_children();
-    }
+    TControl::destroy_native();
     for (TControl* control : controls_) {
         control->destroy_native();
     }
-    TControl::destroy_native();
+}
+
+NativeControlState TWinControl::native_control_state() const
+{
+    NativeControlState state;
+    static_cast<NativeWindowState&>(state) = native_state();
+    state.color = native_color(GetColor());
+    state.tab_stop = tab_stop_;
+    return state;
+}
+
+void TWinControl::color_changed()
+{
+    if (NativeControl* native = native_control()) {
+        native->set_color(native_color(GetColor()));
+    }
 }
 
 void TWinControl::font_changed()
@@ -228,11 +265,11 @@ void TWinControl::font_changed()
 
 void TWinControl::update_native_tab_order()
 {
-    NativeWindow* previous = nullptr;
+    NativeControl* previous = nullptr;
     for (TWinControl* child : windowed_children()) {
-        if (child->native()) {
-            child->native()->set_tab_order_after(previous);
-            previous = child->native();
+        if (NativeControl* native = child->native_control()) {
+            native->set_tab_order_after(previous);
+            previous = native;
         }
     }
 }

@@ -2,9 +2,7 @@
 // thrown value: one exception display each, the foreign value's with the empty message, and
 // the result 0 every time. A failing click handler's Exception is shown and the program goes
 // on until its main window is closed.
-#include <QTest>
-
-#include "../gui/forms/application_fixture.h"
+#include "../controls/application_fixture.h"
 #include "failure_case.h"
 #include "forms/Unit1.h"
 #include "platform/startup/win_main.h"
@@ -62,12 +60,12 @@ TEST_P(FailurePaths, ShowOneExceptionDisplayAndEndWithZero)
         if (!Form1) {
             return;
         }
-        QTest::mouseClick(widget(Form1->Button1), Qt::LeftButton);
+        click(Form1->Button1);
         // A foreign value ends the loop; the click returned into it nevertheless.
         post([&] {
             if (Form1 && Form1->native()->is_visible()) {
                 went_on = true;
-                widget(Form1)->close();
+                close_frame(Form1);
             }
         });
     });

@@ -1,21 +1,17 @@
-// Entry of the GUI tests. Windows go to Qt's offscreen platform, with a screen of the size
-// the build configures (GUI_TEST_PLATFORM), unless the environment names another
-// (QT_QPA_PLATFORM=xcb to watch them on a display); it must be chosen before any test starts
-// the toolkit. Each test that needs an application object makes its own.
-// A warning from Qt fails the test it happens in, but for the offscreen platform's own
-// limits.
+// Entry of the programs that test on Qt (the Qt backend's tests and its conformance run).
+// Windows go to Qt's offscreen platform, with screens the build configures
+// (GUI_TEST_PLATFORM), unless the environment names another (QT_QPA_PLATFORM=xcb to watch
+// them on a display); it must be chosen before any test starts the toolkit. Each test that
+// needs an application makes its own. A warning from Qt fails the test it happens in, but
+// for the offscreen platform's own limits.
+#include <QString>
+#include <QtGlobal>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
-#include <QString>
-#include <QtGlobal>
-#endif
-
 int main(int argc, char** argv)
 {
-#ifndef _WIN32
     setenv("QT_QPA_PLATFORM", GUI_TEST_PLATFORM, 0);
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
         if (type == QtDebugMsg || type == QtInfoMsg) {
@@ -28,7 +24,6 @@ int main(int argc, char** argv)
         }
         ADD_FAILURE() << "Qt: " << text.toStdString();
     });
-#endif
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

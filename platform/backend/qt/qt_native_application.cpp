@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QImage>
 #include <QMessageBox>
@@ -16,9 +17,13 @@
 #include <exception>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/backend/qt/qt_conversions.h"
+#include "platform/backend/qt/qt_factory.h"
 #include "platform/backend/qt/qt_native_window.h"
 #include "platform/controls/native_application.h"
 #include "platform/rtl/exception.h"
@@ -45,12 +50,6 @@ bool hicolor_has_icon(const QString& name)
         }
     }
     return false;
-}
-
-QString to_qstring(const AnsiString& text)
-{
-    const std::u16string utf16 = text.to_utf16();
-    return QString::fromUtf16(utf16.data(), static_cast<qsizetype>(utf16.size()));
 }
 
 // One run_until's condition, checked before every event Qt delivers to any object (so after
@@ -127,6 +126,8 @@ public:
         waker_ = std::make_unique<QObject>();
     }
 
+    NativeFactory& factory() override { return factory_; }
+
     // Windows destroyed earlier left their widgets for deferred deletion; they go now,
     // while Qt still can delete them. So do the widgets of windows that outlive the
     // application, wrongly: their NativeWindows find them gone and do nothing.
@@ -139,6 +140,7 @@ public:
             delete window.data();  // null if it went with a window it belonged to
         }
         waker_.reset();
+        measured_font_.reset();
         app_.reset();
     }
 
@@ -160,7 +162,7 @@ public:
 
     void show_error(const AnsiString& title, const AnsiString& message) override
     {
-        QMessageBox box(QMessageBox::Critical, to_qstring(title), to_qstring(message),
+        QMessageBox box(QMessageBox::Critical, qt::to_qstring(title), qt::to_qstring(message),
                         QMessageBox::Ok);
         box.setTextFormat(Qt::PlainText);
         box.exec();
@@ -269,6 +271,22 @@ public:
         return {area.x(), area.y(), area.width(), area.height()};
     }
 
+    // The window manager's frame arrives once a form is on the screen; the form then fits
+    // its client area to it by itself.
+    NativeSize form_frame_size() const override { return {}; }
+
+    // As a label's widget measures its text in the same font. The font of the last
+    // measure is kept: a QFont finds its font engines once, the first time it measures.
+    NativeSize measure_text(const NativeFont& font, const AnsiString& text) const override
+    {
+        if (!measured_font_ || measured_font_->first != font) {
+            measured_font_.emplace(font, qt::to_qfont(font));
+        }
+        const QSize size =
+            QFontMetrics(measured_font_->second).size(Qt::TextSingleLine, qt::to_qstring(text));
+        return {size.width(), size.height()};
+    }
+
 private:
     // QApplication keeps argc and argv for its lifetime, so they live here, before it.
     std::string program_name_;
@@ -276,6 +294,8 @@ private:
     char* argv_[2] = {};
     std::unique_ptr<QApplication> app_;
     std::unique_ptr<QObject> waker_;
+    qt::QtFactory factory_;
+    mutable std::optional<std::pair<NativeFont, QFont>> measured_font_;
 };
 
 }  // namespace

@@ -7,9 +7,9 @@
 
 namespace platform::qt {
 
-// The Qt widget behind `window`, which must come from this backend's NativeWindow::create.
-// The window owns the widget; callers only look at it or send it events (the backend's tests
-// do). Null once the widget is gone, which happens when Qt deleted it with its parent widget.
+// The Qt widget behind `window`, which must come from this backend's factory. The window
+// owns the widget; callers only look at it or send it events (the backend's tests do). Null
+// once the widget is gone, which happens when Qt deleted it with its parent widget.
 QWidget* widget_of(const NativeWindow& window);
 
 // The accessibility factory for forms (a QAccessible::InterfaceFactory): a form's

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/backend/win32/win32_native_window.h"
+#include "platform/backend/win32/win32_form.h"
 #include "platform/rtl/exception.h"
 
 namespace platform::win32 {

@@ -1,5 +1,5 @@
 // NativeApplication on the Win32 API: the form window class, the thread's message loop, the
-// message box and the program's icon.
+// message box, the program's icon, and where text is measured.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -7,6 +7,9 @@
 #include <utility>
 
 #include "platform/backend/win32/win32_api.h"
+#include "platform/backend/win32/win32_factory.h"
+#include "platform/backend/win32/win32_font_source.h"
+#include "platform/backend/win32/win32_form.h"
 #include "platform/backend/win32/win32_form_class.h"
 #include "platform/backend/win32/win32_handles.h"
 #include "platform/backend/win32/win32_text.h"
@@ -20,6 +23,8 @@ namespace {
 
 class Win32NativeApplication final : public NativeApplication {
 public:
+    NativeFactory& factory() override { return factory_; }
+
     // One message loop a call: each message goes through the dialog manager when it is for
     // a form, so Tab, Shift+Tab and Space work there as in a dialog; the condition is
     // checked after every message. A nested call runs inside the dispatch of an outer one.
@@ -97,6 +102,20 @@ public:
         return {area.left, area.top, area.right - area.left, area.bottom - area.top};
     }
 
+    NativeSize form_frame_size() const override
+    {
+        RECT frame{};
+        AdjustWindowRectEx(&frame, win32::form_style, FALSE, 0);
+        return {static_cast<int>(frame.right - frame.left),
+                static_cast<int>(frame.bottom - frame.top)};
+    }
+
+    // In the face a label chooses for the text, as it draws it.
+    NativeSize measure_text(const NativeFont& font, const AnsiString& text) const override
+    {
+        return fonts_.measure(font, text);
+    }
+
 private:
     static int query_pixels_per_inch()
     {
@@ -126,6 +145,8 @@ private:
     win32::IconHandle small_icon_;
     win32::FormClass form_class_;
     int pixels_per_inch_ = query_pixels_per_inch();
+    win32::FontSource fonts_;
+    win32::Win32Factory factory_{fonts_};
 };
 
 }  // namespace

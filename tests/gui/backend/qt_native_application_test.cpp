@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
@@ -190,6 +191,22 @@ TEST_F(QtNativeApplicationTest, SystemColoursComeFromThePaletteAsBlueGreenRed)
     EXPECT_EQ(app_->system_color(8), 0x00CCBBAAu);   // window text
     EXPECT_EQ(app_->system_color(-1), 0u);
     EXPECT_EQ(app_->system_color(31), 0u);
+}
+
+// The GUI tests' offscreen platform has a primary screen of 1280 x 1024 and a 1024 x 768 one
+// to its right (tests/data/gui/offscreen_screen.json; the platform makes the screen listed
+// last its primary one).
+TEST_F(QtNativeApplicationTest, TheWorkAreaIsThatOfTheScreenThatHoldsMostOfTheWindow)
+{
+    const NativeRect first{0, 0, 1280, 1024};
+    const NativeRect second{1280, 0, 1024, 768};
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1280, 1024));
+    EXPECT_EQ(app_->work_area({0, 0, 1, 1}), first);
+    // 220 of its 400 pixels across are on the second screen.
+    EXPECT_EQ(app_->work_area({1100, 100, 400, 300}), second);
+    EXPECT_EQ(app_->work_area({1200, 100, 400, 300}), second);
+    EXPECT_EQ(app_->work_area({1000, 100, 400, 300}), first);
+    EXPECT_EQ(app_->work_area({5000, 5000, 10, 10}), first);  // on none
 }
 
 TEST_F(QtNativeApplicationTest, OffscreenScreenHasNinetySixPixelsPerInch)

@@ -1,5 +1,6 @@
-// The Qt backend's windows, driven through NativeWindow and checked on the widgets behind it.
-// Input goes in through the QWindow, as the window system would deliver it.
+// What only the Qt backend's windows do, checked on the widgets behind them: the frame around
+// a form, what assistive tools are told, fonts and palettes as Qt keeps them, the screen a
+// form is on, and when widgets are deleted. What every backend does is in tests/conformance.
 #include "platform/backend/qt/qt_native_window.h"
 
 #include <QAccessible>
@@ -13,10 +14,9 @@
 #include <QTest>
 #include <QTextLayout>
 #include <QWindow>
-#include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -26,123 +26,92 @@
 namespace platform {
 namespace {
 
-using Kind = NativeWindow::Kind;
-
 // 標籤一測試 in Big5.
 AnsiString big5_caption()
 {
     return AnsiString("\xBC\xD0\xC5\xD2\xA4\x40\xB4\xFA\xB8\xD5", 10, CP_Big5);
 }
 
-struct RecordingEvents final : NativeWindowEvents {
-    int clicks = 0;
-    int close_requests = 0;
-    int frame_changes = 0;
-    void native_clicked() override { ++clicks; }
-    void native_close_requested() override { ++close_requests; }
-    void native_frame_changed() override { ++frame_changes; }
+struct FormEvents final : NativeFormEvents {
+    void native_close_requested() noexcept override {}
+    void native_destroyed() noexcept override {}
 };
+
+struct ButtonEvents final : NativeButtonEvents {
+    void native_clicked() noexcept override {}
+};
+
+NativeWindowState state(const NativeRect& bounds, const AnsiString& text = AnsiString())
+{
+    NativeWindowState made;
+    made.bounds = bounds;
+    made.text = text;
+    return made;
+}
+
+std::unique_ptr<NativeForm> make_form(NativeApplication& app, FormEvents& events,
+                                      const NativeRect& bounds = {100, 100, 400, 300},
+                                      NativeColor color = 0x00C0C0C0)
+{
+    NativeFormState made;
+    static_cast<NativeWindowState&>(made) = state(bounds, AnsiString("Form"));
+    made.color = color;
+    return app.factory().create_form(made, events);
+}
 
 class QtNativeWindowTest : public testing::Test {
 protected:
-    std::unique_ptr<NativeApplication> app_ = NativeApplication::create("gui_tests");
-    RecordingEvents form_events_;
-    std::unique_ptr<NativeWindow> form_ =
-        NativeWindow::create(Kind::TopLevel, nullptr, form_events_);
+    std::unique_ptr<NativeButton> make_button(NativeWindow& parent, const NativeRect& bounds,
+                                              const NativeFont& font = {})
+    {
+        NativeControlState made;
+        static_cast<NativeWindowState&>(made) = state(bounds, AnsiString("Button"));
+        made.font = font;
+        return app_->factory().create_button(parent, made, button_events_);
+    }
+
+    std::unique_ptr<NativeLabel> make_label(NativeWindow& parent, const NativeRect& bounds,
+                                            const NativeFont& font = {},
+                                            const AnsiString& text = AnsiString("Label"))
+    {
+        NativeWindowState made = state(bounds, text);
+        made.font = font;
+        return app_->factory().create_label(parent, made);
+    }
 
     QWidget* form_widget() const { return qt::widget_of(*form_); }
     QWindow* form_window() const { return form_widget()->windowHandle(); }
 
-    // Shows the form as the active window, the state the user finds it in.
-    void show_form()
+    // A window manager frames the window a little after it appears; a platform without
+    // frames never does. Whichever it is, the outer rectangle is then where it was put.
+    void wait_until_framed(const NativeRect& outer)
     {
-        form_->set_bounds({100, 100, 400, 300});
-        form_->set_visible(true);
-        form_->set_focus();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_widget()));
+        static_cast<void>(
+            QTest::qWaitFor([&] { return !form_window()->frameMargins().isNull(); }, 500));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return form_widget()->frameGeometry() ==
+                       QRect(outer.left, outer.top, outer.width, outer.height);
+            },
+            2000))
+            << form_widget()->frameGeometry().x() << "," << form_widget()->frameGeometry().y();
     }
 
-    std::unique_ptr<NativeWindow> add(Kind kind, const NativeRect& bounds, RecordingEvents& events)
-    {
-        std::unique_ptr<NativeWindow> window = NativeWindow::create(kind, form_.get(), events);
-        window->set_bounds(bounds);
-        window->set_visible(true);
-        return window;
-    }
-
-    void click(const NativeWindow& window)
-    {
-        const QWidget* widget = qt::widget_of(window);
-        const QPoint centre = widget->mapTo(form_widget(), widget->rect().center());
-        QTest::mouseClick(form_window(), Qt::LeftButton, Qt::NoModifier, centre);
-        QCoreApplication::processEvents();
-    }
-
-    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(form_window(), key, modifiers);
-        QCoreApplication::processEvents();
-    }
+    std::unique_ptr<NativeApplication> app_ = NativeApplication::create("gui_tests");
+    FormEvents form_events_;
+    ButtonEvents button_events_;
+    std::unique_ptr<NativeForm> form_ = make_form(*app_, form_events_);
 };
-
-TEST_F(QtNativeWindowTest, BigFiveTextShowsAsItsFiveCharacters)
-{
-    struct Case {
-        const char* name;
-        Kind kind;
-    };
-    const Case cases[] = {
-        {"form title", Kind::TopLevel}, {"button", Kind::Button}, {"label", Kind::Label}};
-    RecordingEvents events;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::unique_ptr<NativeWindow> window =
-            NativeWindow::create(c.kind, c.kind == Kind::TopLevel ? nullptr : form_.get(), events);
-        window->set_text(big5_caption());
-        EXPECT_EQ(window->text_utf8(), "標籤一測試");
-    }
-}
-
-TEST_F(QtNativeWindowTest, ButtonClicksOnceForEachMouseClickSpaceOrEnter)
-{
-    show_form();
-    RecordingEvents ok_events;
-    RecordingEvents other_events;
-    std::unique_ptr<NativeWindow> ok = add(Kind::Button, {10, 10, 100, 30}, ok_events);
-    std::unique_ptr<NativeWindow> other = add(Kind::Button, {10, 50, 100, 30}, other_events);
-    ok->set_text(AnsiString("OK"));
-
-    struct Case {
-        const char* name;
-        std::function<void()> act;
-    };
-    const Case cases[] = {
-        {"mouse click", [&] { click(*ok); }},
-        {"space", [&] { press(Qt::Key_Space); }},
-        {"return", [&] { press(Qt::Key_Return); }},
-        {"keypad enter", [&] { press(Qt::Key_Enter, Qt::KeypadModifier); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ok->set_focus();
-        ASSERT_TRUE(ok->has_focus());
-        ok_events.clicks = 0;
-        c.act();
-        EXPECT_EQ(ok_events.clicks, 1);
-        EXPECT_EQ(other_events.clicks, 0);
-    }
-}
 
 // What a screen reader is told: the role, the name it reads out, and a modal dialog's state.
 TEST_F(QtNativeWindowTest, AssistiveToolsSeeAFrameAModalDialogAButtonAndALabel)
 {
-    RecordingEvents events;
-    std::unique_ptr<NativeWindow> owner = NativeWindow::create(Kind::TopLevel, nullptr, events);
-    std::unique_ptr<NativeWindow> button = add(Kind::Button, {10, 10, 100, 30}, events);
-    std::unique_ptr<NativeWindow> label = add(Kind::Label, {10, 50, 100, 20}, events);
+    FormEvents events;
+    std::unique_ptr<NativeForm> owner = make_form(*app_, events);
+    std::unique_ptr<NativeButton> button = make_button(*form_, {10, 10, 100, 30});
+    std::unique_ptr<NativeLabel> label = make_label(*form_, {10, 50, 100, 20}, {}, big5_caption());
     form_->set_text(AnsiString("Form2"));
     button->set_text(AnsiString("Button1"));
-    label->set_text(big5_caption());
 
     auto accessible = [](const NativeWindow& window) {
         return QAccessible::queryAccessibleInterface(qt::widget_of(window));
@@ -170,100 +139,8 @@ TEST_F(QtNativeWindowTest, AssistiveToolsSeeAFrameAModalDialogAButtonAndALabel)
     EXPECT_FALSE(form->state().modal);
 }
 
-TEST_F(QtNativeWindowTest, LabelTakesNoFocusAndLetsClicksThrough)
-{
-    show_form();
-    RecordingEvents first_events;
-    RecordingEvents label_events;
-    RecordingEvents second_events;
-    std::unique_ptr<NativeWindow> first = add(Kind::Button, {10, 10, 100, 30}, first_events);
-    std::unique_ptr<NativeWindow> label = add(Kind::Label, {10, 50, 100, 20}, label_events);
-    std::unique_ptr<NativeWindow> second = add(Kind::Button, {10, 80, 100, 30}, second_events);
-    label->set_tab_stop(true);
-    label->set_tab_order_after(first.get());
-    second->set_tab_order_after(label.get());
-
-    first->set_focus();
-    press(Qt::Key_Tab);
-    EXPECT_TRUE(second->has_focus());
-    press(Qt::Key_Tab);
-    EXPECT_TRUE(first->has_focus());
-    label->set_focus();
-    EXPECT_FALSE(label->has_focus());
-    EXPECT_TRUE(first->has_focus());
-
-    // A label over a button (created later, so above it) does not catch the click.
-    RecordingEvents covered_events;
-    std::unique_ptr<NativeWindow> covered = add(Kind::Button, {150, 10, 100, 30}, covered_events);
-    std::unique_ptr<NativeWindow> over = add(Kind::Label, {150, 10, 100, 30}, label_events);
-    over->set_text(AnsiString("over"));
-    click(*over);
-    EXPECT_EQ(covered_events.clicks, 1);
-    EXPECT_FALSE(over->has_focus());
-}
-
-TEST_F(QtNativeWindowTest, DisabledFormIgnoresInputUntilEnabledAgain)
-{
-    show_form();
-    RecordingEvents events;
-    std::unique_ptr<NativeWindow> button = add(Kind::Button, {10, 10, 100, 30}, events);
-    button->set_focus();
-
-    form_->set_enabled(false);
-    click(*button);
-    press(Qt::Key_Space);
-    press(Qt::Key_Return);
-    form_window()->close();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(events.clicks, 0);
-    EXPECT_EQ(form_events_.close_requests, 0);
-
-    form_->set_enabled(true);
-    click(*button);
-    EXPECT_EQ(events.clicks, 1);
-}
-
-// What a modal display does to the forms behind it: disable them, show itself, hide itself,
-// enable them and activate the one that was active. The control that had the focus there
-// has it again.
-TEST_F(QtNativeWindowTest, FormDisabledBehindAnotherGivesTheFocusBackToItsControl)
-{
-    show_form();
-    RecordingEvents events;
-    std::unique_ptr<NativeWindow> first = add(Kind::Button, {10, 10, 100, 30}, events);
-    std::unique_ptr<NativeWindow> second = add(Kind::Button, {10, 50, 100, 30}, events);
-    second->set_focus();
-    ASSERT_TRUE(second->has_focus());
-
-    form_->set_enabled(false);
-    EXPECT_FALSE(second->has_focus());
-    RecordingEvents dialog_events;
-    std::unique_ptr<NativeWindow> dialog =
-        NativeWindow::create(Kind::TopLevel, nullptr, dialog_events);
-    dialog->set_bounds({200, 200, 200, 100});
-    dialog->set_visible(true);
-    dialog->set_focus();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(qt::widget_of(*dialog)));
-    dialog->set_visible(false);
-    form_->set_enabled(true);
-    form_->set_focus();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form_widget()));
-    EXPECT_TRUE(second->has_focus());
-    EXPECT_FALSE(first->has_focus());
-}
-
-TEST_F(QtNativeWindowTest, CloseButtonAsksTheControlAndLeavesTheWindowOpen)
-{
-    show_form();
-    EXPECT_FALSE(form_window()->close());
-    QCoreApplication::processEvents();
-    EXPECT_EQ(form_events_.close_requests, 1);
-    EXPECT_TRUE(form_->is_visible());
-    EXPECT_TRUE(form_widget()->isVisible());
-}
-
-// Bounds are the outer rectangle. Whatever frame the platform puts around the window (the
-// offscreen platform draws none or a thin one, a window manager its own), the outer
+// Qt places a form by its client area: whatever frame the platform puts around the window
+// (the offscreen platform draws none or a thin one, a window manager its own), the outer
 // rectangle ends up where it was asked to be and the client area is what is left inside.
 TEST_F(QtNativeWindowTest, OuterRectangleStaysPutOnceTheFrameIsKnown)
 {
@@ -272,25 +149,17 @@ TEST_F(QtNativeWindowTest, OuterRectangleStaysPutOnceTheFrameIsKnown)
     EXPECT_EQ(form_->bounds(), outer);
     form_->set_visible(true);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_widget()));
-    // A window manager frames the window a little after it appears; a platform without
-    // frames never reports one.
-    const bool frame_reported =
-        QTest::qWaitFor([&] { return form_events_.frame_changes > 0; }, 2000);
-
+    wait_until_framed(outer);
     const QMargins frame = form_window()->frameMargins();
-    EXPECT_EQ(frame_reported, !frame.isNull());
-    EXPECT_EQ(form_widget()->frameGeometry(), QRect(280, 436, 336, 215));
     EXPECT_EQ(form_->bounds(), outer);
-    EXPECT_EQ(form_->client_rect(), (NativeRect{0, 0, 336 - frame.left() - frame.right(),
-                                                215 - frame.top() - frame.bottom()}));
+    EXPECT_EQ(form_->client_size(),
+              (NativeSize{336 - frame.left() - frame.right(), 215 - frame.top() - frame.bottom()}));
 
     // Moving it later keeps the frame outside too.
     const NativeRect moved{50, 60, 300, 200};
     form_->set_bounds(moved);
     EXPECT_EQ(form_->bounds(), moved);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return form_widget()->frameGeometry() == QRect(50, 60, 300, 200); }, 2000))
-        << form_widget()->frameGeometry().x() << "," << form_widget()->frameGeometry().y();
+    wait_until_framed(moved);
     EXPECT_EQ(form_->bounds(), moved);
 }
 
@@ -299,7 +168,7 @@ TEST_F(QtNativeWindowTest, FormMovedByTheUserIsReportedThereAndReturnsThereWhenS
     form_->set_bounds({280, 436, 336, 215});
     form_->set_visible(true);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_widget()));
-    static_cast<void>(QTest::qWaitFor([&] { return form_events_.frame_changes > 0; }, 2000));
+    wait_until_framed({280, 436, 336, 215});
 
     // Not through set_bounds: as the window manager would after a drag.
     form_window()->setFramePosition(QPoint(120, 130));
@@ -309,23 +178,19 @@ TEST_F(QtNativeWindowTest, FormMovedByTheUserIsReportedThereAndReturnsThereWhenS
 
     // A window manager takes its frame away from a hidden window and puts it back when the
     // window is shown; the backend must not refit to where the form was first put then.
-    const int frame_changes = form_events_.frame_changes;
     form_->set_visible(false);
     EXPECT_EQ(form_->bounds(), (NativeRect{120, 130, 336, 215}));
-    static_cast<void>(
-        QTest::qWaitFor([&] { return form_events_.frame_changes > frame_changes; }, 500));
+    QTest::qWait(100);
     form_->set_visible(true);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_widget()));
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return form_widget()->frameGeometry() == QRect(120, 130, 336, 215); }, 2000));
+    wait_until_framed({120, 130, 336, 215});
     EXPECT_EQ(form_->bounds(), (NativeRect{120, 130, 336, 215}));
 }
 
 TEST_F(QtNativeWindowTest, FontsKeepTheirPixelHeightAndStyleAndMissingFacesBecomeSansSerif)
 {
-    RecordingEvents events;
-    std::unique_ptr<NativeWindow> label = NativeWindow::create(Kind::Label, form_.get(), events);
-    std::unique_ptr<NativeWindow> button = NativeWindow::create(Kind::Button, form_.get(), events);
+    std::unique_ptr<NativeLabel> label = make_label(*form_, {10, 10, 100, 20});
+    std::unique_ptr<NativeButton> button = make_button(*form_, {10, 40, 100, 30});
     const QString sans_serif = QFontInfo(QFont(QStringList{QStringLiteral("sans-serif")})).family();
 
     struct Case {
@@ -354,7 +219,8 @@ TEST_F(QtNativeWindowTest, FontsKeepTheirPixelHeightAndStyleAndMissingFacesBecom
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (NativeWindow* window : {label.get(), button.get()}) {
+        for (NativeWindow* window :
+             {static_cast<NativeWindow*>(label.get()), static_cast<NativeWindow*>(button.get())}) {
             window->set_font(c.font);
             const QWidget* widget = qt::widget_of(*window);
             const QFontInfo info(widget->font());
@@ -373,11 +239,8 @@ TEST_F(QtNativeWindowTest, FontsKeepTheirPixelHeightAndStyleAndMissingFacesBecom
 
 TEST_F(QtNativeWindowTest, ChineseTheFaceLacksIsDrawnFromAFaceThatHasIt)
 {
-    RecordingEvents events;
-    std::unique_ptr<NativeWindow> label = NativeWindow::create(Kind::Label, form_.get(), events);
-    label->set_font({"MS Sans Serif", 13});
-    label->set_text(big5_caption());
-
+    std::unique_ptr<NativeLabel> label =
+        make_label(*form_, {10, 10, 100, 20}, {"MS Sans Serif", 13}, big5_caption());
     const QLabel* widget = static_cast<const QLabel*>(qt::widget_of(*label));
     QTextLayout layout(widget->text(), widget->font());
     layout.beginLayout();
@@ -393,27 +256,16 @@ TEST_F(QtNativeWindowTest, ChineseTheFaceLacksIsDrawnFromAFaceThatHasIt)
     EXPECT_EQ(glyphs, 5);
 }
 
-TEST_F(QtNativeWindowTest, FormColourFillsTheFormAndShowsThroughLabels)
+// The application measures text as the label's widget would show it.
+TEST_F(QtNativeWindowTest, TextMeasuresAsTheLabelsWidgetShowsIt)
 {
-    form_->set_color(0x00336699);
-    form_->set_bounds({100, 100, 200, 100});
-    RecordingEvents events;
-    std::unique_ptr<NativeWindow> label = add(Kind::Label, {10, 10, 150, 40}, events);
-    label->set_font({"DejaVu Sans", 12, false, false, false, false, 0x00FFFFFF});
-    label->set_text(AnsiString("x"));
-    form_->set_visible(true);
-
-    const QImage image = form_widget()->grab().toImage();
-    const QColor form_colour(0x99, 0x66, 0x33);
-    EXPECT_EQ(image.pixelColor(5, 5), form_colour);
-    EXPECT_EQ(image.pixelColor(150, 45), form_colour);  // inside the label, right of its text
-    bool text_drawn = false;
-    for (int y = 10; y < 30; ++y) {
-        for (int x = 10; x < 20; ++x) {
-            text_drawn = text_drawn || image.pixelColor(x, y) != form_colour;
-        }
-    }
-    EXPECT_TRUE(text_drawn);
+    const NativeFont font{"DejaVu Sans", 15};
+    std::unique_ptr<NativeLabel> label =
+        make_label(*form_, {10, 10, 300, 30}, font, big5_caption());
+    const QWidget* widget = qt::widget_of(*label);
+    const QSize shown = QFontMetrics(widget->font()).size(Qt::TextSingleLine, "標籤一測試");
+    EXPECT_EQ(app_->measure_text(font, big5_caption()),
+              (NativeSize{shown.width(), shown.height()}));
 }
 
 // The style caches what it draws under the palette's cache key: windows in the colours every
@@ -424,28 +276,28 @@ TEST_F(QtNativeWindowTest, WindowsInTheDefaultColoursShareThePaletteOfUncoloured
     const NativeColor face = app_->system_color(15);
     const NativeColor button_text = app_->system_color(18);
     QPushButton plain;
-    std::vector<std::unique_ptr<NativeWindow>> windows;
-    RecordingEvents events;
+    std::vector<std::unique_ptr<NativeForm>> forms;
+    std::vector<std::unique_ptr<NativeButton>> buttons;
+    FormEvents events;
     for (int i = 0; i < 2; ++i) {
-        windows.push_back(NativeWindow::create(Kind::TopLevel, nullptr, events));
-        windows.back()->set_color(face);
-        windows.push_back(
-            NativeWindow::create(Kind::Button, windows[windows.size() - 1].get(), events));
-        windows.back()->set_color(face);
-        windows.back()->set_font({"DejaVu Sans", 11, false, false, false, false, button_text});
+        forms.push_back(make_form(*app_, events, {100, 100, 400, 300}, face));
+        NativeControlState made;
+        static_cast<NativeWindowState&>(made) = state({10, 10, 75, 25});
+        made.color = face;
+        made.font = {"DejaVu Sans", 11, false, false, false, false, button_text};
+        buttons.push_back(app_->factory().create_button(*forms.back(), made, button_events_));
     }
-    EXPECT_EQ(qt::widget_of(*windows[1])->palette().cacheKey(), plain.palette().cacheKey());
-    EXPECT_EQ(qt::widget_of(*windows[3])->palette().cacheKey(), plain.palette().cacheKey());
-    EXPECT_FALSE(qt::widget_of(*windows[0])->testAttribute(Qt::WA_SetPalette));
+    EXPECT_EQ(qt::widget_of(*buttons[0])->palette().cacheKey(), plain.palette().cacheKey());
+    EXPECT_EQ(qt::widget_of(*buttons[1])->palette().cacheKey(), plain.palette().cacheKey());
+    EXPECT_FALSE(qt::widget_of(*forms[0])->testAttribute(Qt::WA_SetPalette));
 }
 
 // A control asked for a colour it inherits keeps it when its form's colour changes later.
 TEST_F(QtNativeWindowTest, ColourAskedForStaysWhenTheFormsColourChanges)
 {
     const NativeColor window_text = app_->system_color(8);
-    RecordingEvents events;
-    std::unique_ptr<NativeWindow> label = add(Kind::Label, {10, 10, 150, 40}, events);
-    label->set_font({"DejaVu Sans", 12, false, false, false, false, window_text});
+    std::unique_ptr<NativeLabel> label = make_label(
+        *form_, {10, 10, 150, 40}, {"DejaVu Sans", 12, false, false, false, false, window_text});
     form_->set_font({"DejaVu Sans", 12, false, false, false, false, 0x000000FF});
     form_->set_color(0x00336699);
 
@@ -464,12 +316,9 @@ TEST_F(QtNativeWindowTest, FontAskedForStaysWhenTheFormsFontChanges)
 {
     const NativeFont form_font{"DejaVu Sans", 12};
     const NativeFont own_font{"DejaVu Serif", 16, true};
-    RecordingEvents events;
-    std::unique_ptr<NativeWindow> same = add(Kind::Button, {10, 10, 75, 25}, events);
-    std::unique_ptr<NativeWindow> own = add(Kind::Label, {10, 40, 150, 40}, events);
     form_->set_font(form_font);
-    same->set_font(form_font);
-    own->set_font(own_font);
+    std::unique_ptr<NativeButton> same = make_button(*form_, {10, 10, 75, 25}, form_font);
+    std::unique_ptr<NativeLabel> own = make_label(*form_, {10, 40, 150, 40}, own_font);
     EXPECT_FALSE(qt::widget_of(*same)->testAttribute(Qt::WA_SetFont));
     EXPECT_TRUE(qt::widget_of(*own)->testAttribute(Qt::WA_SetFont));
 
@@ -485,38 +334,13 @@ TEST_F(QtNativeWindowTest, FontAskedForStaysWhenTheFormsFontChanges)
     EXPECT_FALSE(QFontInfo(qt::widget_of(*own)->font()).bold());
 }
 
-TEST_F(QtNativeWindowTest, TabFollowsTheOrderSetAndSkipsWindowsThatAreNoStop)
+// A window destroyed on its own has its widget deleted once the event loop runs; windows
+// destroyed after their form's leave their widgets to go with the form's, so that Qt does
+// not take each out of the form's children on its own.
+TEST_F(QtNativeWindowTest, WidgetsAreDeletedOnceWhateverTheOrder)
 {
-    show_form();
-    RecordingEvents events;
-    std::unique_ptr<NativeWindow> a = add(Kind::Button, {10, 10, 100, 30}, events);
-    std::unique_ptr<NativeWindow> b = add(Kind::Button, {10, 50, 100, 30}, events);
-    std::unique_ptr<NativeWindow> c = add(Kind::Button, {10, 90, 100, 30}, events);
-    c->set_tab_order_after(nullptr);
-    a->set_tab_order_after(c.get());
-    b->set_tab_order_after(a.get());
-
-    c->set_focus();
-    press(Qt::Key_Tab);
-    EXPECT_TRUE(a->has_focus());
-    press(Qt::Key_Tab);
-    EXPECT_TRUE(b->has_focus());
-    press(Qt::Key_Tab);
-    EXPECT_TRUE(c->has_focus());
-
-    a->set_tab_stop(false);
-    press(Qt::Key_Tab);
-    EXPECT_TRUE(b->has_focus());
-    // Out of the tab order, but a click still focuses it.
-    click(*a);
-    EXPECT_TRUE(a->has_focus());
-}
-
-TEST_F(QtNativeWindowTest, DestroyingAWindowDeletesItsWidgetOnceWhateverTheOrder)
-{
-    RecordingEvents events;
-    std::unique_ptr<NativeWindow> button = NativeWindow::create(Kind::Button, form_.get(), events);
-    std::unique_ptr<NativeWindow> label = NativeWindow::create(Kind::Label, form_.get(), events);
+    std::unique_ptr<NativeButton> button = make_button(*form_, {10, 10, 75, 25});
+    std::unique_ptr<NativeLabel> label = make_label(*form_, {10, 40, 75, 20});
     const QPointer<QWidget> form_widget = qt::widget_of(*form_);
     const QPointer<QWidget> button_widget = qt::widget_of(*button);
     const QPointer<QWidget> label_widget = qt::widget_of(*label);
@@ -526,17 +350,13 @@ TEST_F(QtNativeWindowTest, DestroyingAWindowDeletesItsWidgetOnceWhateverTheOrder
     EXPECT_TRUE(label_widget.isNull());
     EXPECT_FALSE(button_widget.isNull());
 
-    // The form before its button: Qt deletes the button's widget along with the form's.
     form_.reset();
+    button.reset();
+    QCoreApplication::sendPostedEvents(button_widget, QEvent::DeferredDelete);
+    EXPECT_FALSE(button_widget.isNull());  // nothing of its own was posted
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form_widget.isNull());
     EXPECT_TRUE(button_widget.isNull());
-    EXPECT_EQ(qt::widget_of(*button), nullptr);
-    button->set_text(AnsiString("gone"));
-    button->set_visible(true);
-    EXPECT_EQ(button->text_utf8(), "");
-    EXPECT_FALSE(button->is_visible());
-    button.reset();  // nothing left to delete
 }
 
 // The screen a form and its controls are on follows where the form was put last, before it
@@ -544,9 +364,8 @@ TEST_F(QtNativeWindowTest, DestroyingAWindowDeletesItsWidgetOnceWhateverTheOrder
 // primary one.)
 TEST_F(QtNativeWindowTest, FormIsOnTheScreenItWasPutOn)
 {
-    RecordingEvents events;
     form_->set_bounds({1400, 100, 300, 200});
-    std::unique_ptr<NativeWindow> button = add(Kind::Button, {10, 10, 75, 25}, events);
+    std::unique_ptr<NativeButton> button = make_button(*form_, {10, 10, 75, 25});
     EXPECT_EQ(form_widget()->screen()->name(), QStringLiteral("second-screen"));
     EXPECT_EQ(qt::widget_of(*button)->screen()->name(), QStringLiteral("second-screen"));
     form_->set_bounds({100, 100, 300, 200});
@@ -562,119 +381,17 @@ TEST_F(QtNativeWindowTest, FormIsOnTheScreenItWasPutOn)
     EXPECT_EQ(form_window()->screen()->name(), QStringLiteral("second-screen"));
 }
 
-// A child made before its form is shown shows along with the form unless it was hidden; one
-// made under a shown form waits to be shown.
-TEST_F(QtNativeWindowTest, ChildrenShowWithTheirFormAsLastSetAndLateOnesWhenShown)
-{
-    RecordingEvents events;
-    std::unique_ptr<NativeWindow> shown = add(Kind::Button, {10, 10, 75, 25}, events);
-    std::unique_ptr<NativeWindow> hidden = add(Kind::Label, {10, 40, 75, 25}, events);
-    hidden->set_visible(false);
-    std::unique_ptr<NativeWindow> shown_again = add(Kind::Button, {10, 70, 75, 25}, events);
-    shown_again->set_visible(false);
-    shown_again->set_visible(true);
-    EXPECT_FALSE(shown->is_visible());  // not before the form
-
-    show_form();
-    EXPECT_TRUE(shown->is_visible());
-    EXPECT_FALSE(hidden->is_visible());
-    EXPECT_TRUE(shown_again->is_visible());
-
-    std::unique_ptr<NativeWindow> late = NativeWindow::create(Kind::Button, form_.get(), events);
-    EXPECT_FALSE(late->is_visible());
-    late->set_visible(true);
-    EXPECT_TRUE(late->is_visible());
-    hidden->set_visible(true);
-    EXPECT_TRUE(hidden->is_visible());
-}
-
-// Told that its children go first and then itself, a window leaves their widgets to go with
-// its own: destroying a child's window then only cuts it off. Widgets outside it stay.
-TEST_F(QtNativeWindowTest, WindowDestroyedWithItsChildrenTakesTheirWidgetsAlong)
-{
-    RecordingEvents events;
-    std::unique_ptr<NativeWindow> container = add(Kind::Button, {10, 10, 200, 100}, events);
-    std::unique_ptr<NativeWindow> inner =
-        NativeWindow::create(Kind::Label, container.get(), events);
-    std::unique_ptr<NativeWindow> sibling = add(Kind::Button, {10, 120, 75, 25}, events);
-    const QPointer<QWidget> container_widget = qt::widget_of(*container);
-    const QPointer<QWidget> inner_widget = qt::widget_of(*inner);
-    const QPointer<QWidget> sibling_widget = qt::widget_of(*sibling);
-    const long before = NativeWindow::live_count();
-
-    container->destroying_with_children();
-    inner.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(inner_widget.isNull());  // not before its parent's
-    container.reset();
-    EXPECT_EQ(NativeWindow::live_count(), before - 2);
-    EXPECT_TRUE(container_widget->isHidden());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(container_widget.isNull());
-    EXPECT_TRUE(inner_widget.isNull());
-    EXPECT_FALSE(sibling_widget.isNull());  // the form did not go
-
-    form_->destroying_with_children();
-    sibling.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(sibling_widget.isNull());
-    form_.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(sibling_widget.isNull());
-}
-
-TEST_F(QtNativeWindowTest, FormCanBeDestroyedFromItsOwnButtonsClick)
-{
-    struct DestroyOnClick final : NativeWindowEvents {
-        std::unique_ptr<NativeWindow>* target = nullptr;
-        void native_clicked() override { target->reset(); }
-    } events;
-    events.target = &form_;
-    show_form();
-    const QPointer<QWidget> form_widget = this->form_widget();
-    QWindow* window = form_window();
-    std::unique_ptr<NativeWindow> button = NativeWindow::create(Kind::Button, form_.get(), events);
-    button->set_bounds({10, 10, 100, 30});
-    button->set_visible(true);
-
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(60, 25));
-    EXPECT_EQ(form_, nullptr);
-    EXPECT_TRUE(form_widget.isNull() || !form_widget->isVisible());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(form_widget.isNull());
-}
-
-TEST_F(QtNativeWindowTest, ExceptionFromACallbackStopsThereAndIsReported)
-{
-    struct ThrowingEvents final : NativeWindowEvents {
-        int clicks = 0;
-        void native_clicked() override
-        {
-            ++clicks;
-            throw std::runtime_error("click handler failed");
-        }
-    } events;
-    show_form();
-    std::unique_ptr<NativeWindow> button = NativeWindow::create(Kind::Button, form_.get(), events);
-    button->set_bounds({10, 10, 100, 30});
-    button->set_visible(true);
-
-    testing::internal::CaptureStderr();
-    click(*button);
-    click(*button);
-    const std::string reported = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(events.clicks, 2);
-    EXPECT_NE(reported.find("click handler failed"), std::string::npos) << reported;
-}
-
 // The application should outlive its windows; if it does not, the windows lose their
 // widgets with it and are harmless afterwards.
 TEST(QtNativeWindowLifetimeTest, WindowsOutlivingTheApplicationAreHarmless)
 {
-    RecordingEvents events;
+    FormEvents events;
+    ButtonEvents button_events;
     std::unique_ptr<NativeApplication> app = NativeApplication::create("gui_tests");
-    std::unique_ptr<NativeWindow> form = NativeWindow::create(Kind::TopLevel, nullptr, events);
-    std::unique_ptr<NativeWindow> button = NativeWindow::create(Kind::Button, form.get(), events);
+    std::unique_ptr<NativeForm> form = make_form(*app, events);
+    NativeControlState made;
+    static_cast<NativeWindowState&>(made) = state({10, 10, 75, 25});
+    std::unique_ptr<NativeButton> button = app->factory().create_button(*form, made, button_events);
     form->set_visible(true);
     app.reset();
     EXPECT_EQ(qt::widget_of(*form), nullptr);
@@ -683,14 +400,6 @@ TEST(QtNativeWindowLifetimeTest, WindowsOutlivingTheApplicationAreHarmless)
     EXPECT_FALSE(form->is_visible());
     form.reset();
     button.reset();
-    EXPECT_THROW(NativeWindow::create(Kind::TopLevel, nullptr, events), Exception);
-}
-
-TEST_F(QtNativeWindowTest, ChildWithoutParentIsRefused)
-{
-    RecordingEvents events;
-    EXPECT_THROW(NativeWindow::create(Kind::Button, nullptr, events), Exception);
-    EXPECT_THROW(NativeWindow::create(Kind::Label, nullptr, events), Exception);
 }
 
 }  // namespace

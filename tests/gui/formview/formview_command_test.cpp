@@ -63,7 +63,7 @@ QSize unit2_client_size()
     formview::FormPreview preview(unit2, out, err);
     preview.window().SetVisible(true);
     QCoreApplication::processEvents();
-    const platform::NativeRect client = preview.window().native()->client_rect();
+    const platform::NativeSize client = preview.window().native_form()->client_size();
     return QSize(client.width, client.height);
 }
 

@@ -1,0 +1,64 @@
+#include "platform/backend/qt/qt_button.h"
+
+#include <QKeyEvent>
+
+namespace platform::qt {
+
+ButtonWidget::ButtonWidget(QWidget& parent, const BackendWidget& parent_look,
+                           NativeButtonEvents& events)
+    : QPushButton(&parent), BackendWidget(&parent_look), events_(&events)
+{
+    setAutoDefault(false);
+    setDefault(false);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (events_) {
+            events_->native_clicked();
+        }
+    });
+}
+
+namespace {
+
+bool is_plain_enter(const QKeyEvent& event)
+{
+    const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+    return enter && (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+}  // namespace
+
+void ButtonWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (is_plain_enter(*event)) {
+        event->accept();
+        if (!event->isAutoRepeat()) {
+            click();
+        }
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+void ButtonWidget::keyReleaseEvent(QKeyEvent* event)
+{
+    if (is_plain_enter(*event)) {
+        event->accept();
+        return;
+    }
+    QPushButton::keyReleaseEvent(event);
+}
+
+QtButton::QtButton(QWidget& parent, const BackendWidget& parent_look,
+                   const NativeControlState& state, NativeButtonEvents& events)
+    : QtControl(new ButtonWidget(parent, parent_look, events), state)
+{
+}
+
+QtButton::~QtButton()
+{
+    if (widget_) {
+        widget_->detach();
+    }
+}
+
+}  // namespace platform::qt

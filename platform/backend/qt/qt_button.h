@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QPushButton>
+
+#include "platform/backend/qt/qt_control.h"
+#include "platform/controls/native_button.h"
+
+namespace platform::qt {
+
+// A push button clicks on a mouse click, on Space (QAbstractButton's own handling) and on
+// Enter or Return while it has the focus. QPushButton takes Enter only as a default or
+// auto-default button, which also lets a dialog's Enter reach a button without focus;
+// both are off, and Enter is handled here instead, once a key press.
+class ButtonWidget final : public QPushButton, public BackendWidget {
+public:
+    static constexpr QPalette::ColorRole text_role = QPalette::ButtonText;
+    static constexpr QPalette::ColorRole face_role = QPalette::Button;
+
+    ButtonWidget(QWidget& parent, const BackendWidget& parent_look, NativeButtonEvents& events);
+
+    void show_text(const QString& text) { setText(text); }
+    QString shown_text() const { return text(); }
+
+    void detach() { events_ = nullptr; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    NativeButtonEvents* events_;
+};
+
+// A push button: a QPushButton that clicks on Enter as well (see ButtonWidget).
+class QtButton final : public QtControl<NativeButton, ButtonWidget> {
+public:
+    QtButton(QWidget& parent, const BackendWidget& parent_look, const NativeControlState& state,
+             NativeButtonEvents& events);
+    ~QtButton() override;
+};
+
+}  // namespace platform::qt

@@ -1,0 +1,229 @@
+#include "platform/backend/win32/win32_form.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "platform/backend/win32/win32_control.h"
+#include "platform/backend/win32/win32_form_class.h"
+#include "platform/backend/win32/win32_text.h"
+#include "platform/rtl/exception.h"
+
+namespace platform::win32 {
+
+// WM_NCCREATE stores the back pointer, so messages sent during creation find it.
+Win32Form::Win32Form(const NativeFormState& state, NativeFormEvents& events)
+    : events_(events), color_(state.color), brush_(CreateSolidBrush(state.color))
+{
+    const DWORD style = form_style | (state.enabled ? 0 : WS_DISABLED);
+    if (!CreateWindowExW(0, FormClass::name(), to_wide(state.text).c_str(), style,
+                         state.bounds.left, state.bounds.top, std::max(0, state.bounds.width),
+                         std::max(0, state.bounds.height), nullptr, nullptr,
+                         GetModuleHandleW(nullptr), this)) {
+        throw Exception(AnsiString("native window: cannot create a form window (error " +
+                                   std::to_string(GetLastError()) + ")"));
+    }
+}
+
+Win32Form::~Win32Form()
+{
+    HWND window = std::exchange(window_, nullptr);
+    if (window) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        DestroyWindow(window);
+    }
+}
+
+// Each move costs the window system work (under Wine, a round trip to the X server).
+void Win32Form::set_bounds(const NativeRect& bounds)
+{
+    if (window_) {
+        SetWindowPos(window_, nullptr, bounds.left, bounds.top, std::max(0, bounds.width),
+                     std::max(0, bounds.height), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+NativeRect Win32Form::bounds() const
+{
+    RECT rect{};
+    if (!window_ || !GetWindowRect(window_, &rect)) {
+        return {};
+    }
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+void Win32Form::set_text(const AnsiString& text)
+{
+    if (window_) {
+        SetWindowTextW(window_, to_wide(text).c_str());
+    }
+}
+
+std::string Win32Form::text_utf8() const
+{
+    return window_ ? to_utf8(window_text(window_)) : "";
+}
+
+// A form draws no text of its own; its controls are given their fonts.
+void Win32Form::set_font(const NativeFont&) {}
+
+// Shown, a form is activated and raised; its controls are in place before it appears.
+void Win32Form::set_visible(bool visible)
+{
+    if (window_) {
+        ShowWindow(window_, visible ? SW_SHOW : SW_HIDE);
+    }
+}
+
+bool Win32Form::is_visible() const
+{
+    return window_ && IsWindowVisible(window_);
+}
+
+// The system keeps a disabled form's controls from input along with it.
+void Win32Form::set_enabled(bool enabled)
+{
+    if (window_) {
+        EnableWindow(window_, enabled);
+    }
+}
+
+NativeSize Win32Form::client_size() const
+{
+    RECT rect{};
+    if (!window_ || !GetClientRect(window_, &rect)) {
+        return {};
+    }
+    return {rect.right, rect.bottom};
+}
+
+// The same colour again costs nothing: a repaint of the form and its controls is all a new
+// one costs.
+void Win32Form::set_color(NativeColor color)
+{
+    if (!window_ || color == color_) {
+        return;
+    }
+    BrushHandle brush(CreateSolidBrush(color));
+    if (!brush) {
+        return;
+    }
+    color_ = color;
+    brush_ = std::move(brush);
+    RedrawWindow(window_, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+// Each call costs the window system requests even when it changes nothing, and a form that
+// has just appeared is the foreground and active one already.
+void Win32Form::activate()
+{
+    if (!window_) {
+        return;
+    }
+    if (GetForegroundWindow() != window_) {
+        SetForegroundWindow(window_);
+    }
+    if (GetActiveWindow() != window_) {
+        SetActiveWindow(window_);
+    }
+    HWND focus = GetFocus();
+    if (focus != window_ && !IsChild(window_, focus)) {
+        SetFocus(window_);
+    }
+}
+
+bool Win32Form::is_active() const
+{
+    return window_ && GetActiveWindow() == window_;
+}
+
+// An owned window stays above its owner, and Wine tells the window manager it is a dialog
+// of it (WM_TRANSIENT_FOR). GWLP_HWNDPARENT of a top-level window is its owner.
+void Win32Form::set_modal_owner(NativeForm* owner)
+{
+    if (!window_) {
+        return;
+    }
+    HWND owner_window = owner && owner != this ? handle_of(*owner) : nullptr;
+    SetWindowLongPtrW(window_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_window));
+}
+
+std::optional<LRESULT> Win32Form::form_message(UINT message, WPARAM wparam, LPARAM lparam) noexcept
+{
+    switch (message) {
+        // The frame's close box, Alt+F4 and the system menu only ask; the control decides.
+        case WM_CLOSE:
+            events_.native_close_requested();
+            return 0;
+
+        // What a control's window asks its parent for, answered by the control: a click, the
+        // colours it paints in. The answer may destroy this form: nothing touches `this`
+        // after it.
+        case WM_COMMAND:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN: {
+            const auto child = reinterpret_cast<HWND>(lparam);
+            Win32ChildWindow* control =
+                child && GetParent(child) == window_ ? Win32ChildWindow::of(child) : nullptr;
+            if (control) {
+                if (const std::optional<LRESULT> answer =
+                        control->reflected(message, wparam, brush_.get())) {
+                    return answer;
+                }
+            }
+            break;
+        }
+
+        case WM_ERASEBKGND: {
+            RECT client{};
+            GetClientRect(window_, &client);
+            FillRect(reinterpret_cast<HDC>(wparam), &client, brush_.get());
+            return 1;
+        }
+
+        // As a dialog does: the control that had the focus when the form was left gets it
+        // back when the form is active again (the default would focus the form itself).
+        case WM_ACTIVATE:
+            if (LOWORD(wparam) == WA_INACTIVE) {
+                HWND focus = GetFocus();
+                focus_when_deactivated_ = IsChild(window_, focus) ? focus : nullptr;
+            } else if (focus_when_deactivated_ && IsChild(window_, focus_when_deactivated_) &&
+                       IsWindowVisible(focus_when_deactivated_) &&
+                       IsWindowEnabled(focus_when_deactivated_)) {
+                SetFocus(focus_when_deactivated_);
+                return 0;
+            }
+            break;
+
+        // The destructor unhooks the window before destroying it, so this is someone else
+        // destroying it (DestroyWindow from elsewhere in the process), with no WM_CLOSE first.
+        case WM_NCDESTROY:
+            window_ = nullptr;
+            events_.native_destroyed();
+            break;
+
+        default:
+            break;
+    }
+    return std::nullopt;
+}
+
+LRESULT CALLBACK form_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept
+{
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
+        if (auto* self = static_cast<Win32Form*>(create->lpCreateParams)) {
+            self->window_ = window;
+            SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        }
+    }
+    auto* self = reinterpret_cast<Win32Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self) {
+        if (const std::optional<LRESULT> result = self->form_message(message, wparam, lparam)) {
+            return *result;
+        }
+    }
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+}  // namespace platform::win32

@@ -1,0 +1,22 @@
+#include "platform/backend/win32/win32_label.h"
+
+namespace platform::win32 {
+
+Win32Label::Win32Label(Win32Window& parent, const NativeWindowState& state, const FontSource& fonts)
+    : Win32Child(L"STATIC", SS_LEFT | SS_NOPREFIX, parent, state, fonts)
+{
+}
+
+std::optional<LRESULT> Win32Label::reflected(UINT message, WPARAM wparam,
+                                             HBRUSH parent_brush) noexcept
+{
+    if (message != WM_CTLCOLORSTATIC) {
+        return std::nullopt;
+    }
+    const auto dc = reinterpret_cast<HDC>(wparam);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, font().color);
+    return reinterpret_cast<LRESULT>(parent_brush);
+}
+
+}  // namespace platform::win32

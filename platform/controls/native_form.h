@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/controls/native_window.h"
+
+namespace platform {
+
+struct NativeFormState : NativeWindowState {
+    NativeColor color = 0;  // of the client area, which shows through labels
+};
+
+// Calls from a form's native window back into its control (see native_window.h).
+class NativeFormEvents {
+public:
+    // The user asked the frame to close (its close button, Alt+F4), disabled form or not.
+    // The window stays open: the control decides what closing means.
+    virtual void native_close_requested() noexcept = 0;
+    // The window system destroyed the window without asking (another program did): it is
+    // gone from the screen for good. The control must end what the window was for.
+    virtual void native_destroyed() noexcept = 0;
+
+protected:
+    ~NativeFormEvents() = default;
+};
+
+// A form: a framed top-level window, made hidden, its controls in its client area. Its
+// bounds are the outer rectangle, frame included; the backend sizes the client area from
+// whatever frame the window system puts around it, whenever that frame changes.
+class NativeForm : public NativeWindow {
+public:
+    // Size of the client area, which controls are placed in.
+    virtual NativeSize client_size() const = 0;
+
+    virtual void set_color(NativeColor color) = 0;
+
+    // Raises the form and makes it the active window, which takes the keyboard input.
+    virtual void activate() = 0;
+    virtual bool is_active() const = 0;
+
+    // For a form about to be shown modally: keeps it above `owner` and tells the window
+    // system and assistive tools it is a modal dialog of it. Null makes it an ordinary
+    // window again.
+    virtual void set_modal_owner(NativeForm* owner) = 0;
+};
+
+}  // namespace platform
