@@ -1,8 +1,8 @@
 // The program's entry routine: brings up the application object, makes the main window and
 // runs until it closes. Whatever escapes is shown to the user; the exit code is always 0.
-#include "forms/Unit1.h"
-#include "platform/controls/application.h"
-#include "platform/startup/win_main.h"
+#include "Unit1.h"
+#include "controls/application.h"
+#include "startup/win_main.h"
 
 using namespace platform;
 

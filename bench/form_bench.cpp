@@ -9,11 +9,11 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include "loading/component_loader.h"
 #include "description/stream_reader.h"
 #include "description/stream_writer.h"
 #include "description/text_reader.h"
 #include "description/text_writer.h"
+#include "loading/component_loader.h"
 #include "support/test_classes.h"
 
 using namespace platform;

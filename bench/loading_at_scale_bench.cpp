@@ -16,13 +16,13 @@
 #include <benchmark/benchmark.h>
 
 #include "button_window.h"
-#include "loading/component_loader.h"
+#include "controls/application.h"
+#include "controls/form.h"
+#include "controls/standard_classes.h"
 #include "description/stream_reader.h"
 #include "description/stream_writer.h"
 #include "description/text_reader.h"
-#include "platform/controls/application.h"
-#include "platform/controls/form.h"
-#include "platform/controls/standard_classes.h"
+#include "loading/component_loader.h"
 
 using namespace platform;
 using bench::ButtonPlace;

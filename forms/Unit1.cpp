@@ -1,7 +1,7 @@
-#include "forms/Unit1.h"
+#include "Unit1.h"
 
-#include "forms/Unit2.h"
-#include "platform/controls/application.h"
+#include "Unit2.h"
+#include "controls/application.h"
 
 using namespace platform;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/controls/button.h"
-#include "platform/controls/form.h"
+#include "controls/button.h"
+#include "controls/form.h"
 
 // The main window: one button that opens the secondary window.
 class TForm1 : public platform::TForm {

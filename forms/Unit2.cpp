@@ -1,4 +1,4 @@
-#include "forms/Unit2.h"
+#include "Unit2.h"
 
 using namespace platform;
 

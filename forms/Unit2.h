@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/controls/button.h"
-#include "platform/controls/form.h"
-#include "platform/controls/label.h"
+#include "controls/button.h"
+#include "controls/form.h"
+#include "controls/label.h"
 
 // The secondary window: a label and a button that shows the Big5 caption in the label.
 class TForm2 : public platform::TForm {

@@ -1,7 +1,7 @@
-#include "forms/window_classes.h"
+#include "window_classes.h"
 
-#include "forms/Unit1.h"
-#include "forms/Unit2.h"
+#include "Unit1.h"
+#include "Unit2.h"
 
 const platform::ClassRegistry& window_classes()
 {

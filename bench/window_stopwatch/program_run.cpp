@@ -1,4 +1,4 @@
-#include "bench/window_stopwatch/program_run.h"
+#include "program_run.h"
 
 #include <cerrno>
 #include <csignal>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/window_stopwatch/x_window_watch.h"
+#include "x_window_watch.h"
 
 namespace stopwatch {
 

@@ -1,4 +1,4 @@
-#include "bench/window_stopwatch/timing_table.h"
+#include "timing_table.h"
 
 #include <algorithm>
 #include <cstdio>

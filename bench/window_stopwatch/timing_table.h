@@ -4,7 +4,7 @@
 #include <ostream>
 #include <vector>
 
-#include "bench/window_stopwatch/program_run.h"
+#include "program_run.h"
 
 namespace stopwatch {
 

@@ -19,9 +19,9 @@
 
 #include <sys/stat.h>
 
-#include "bench/window_stopwatch/program_run.h"
-#include "bench/window_stopwatch/timing_table.h"
-#include "bench/window_stopwatch/x_window_watch.h"
+#include "program_run.h"
+#include "timing_table.h"
+#include "x_window_watch.h"
 
 using namespace stopwatch;
 

@@ -1,4 +1,4 @@
-#include "bench/window_stopwatch/x_window_watch.h"
+#include "x_window_watch.h"
 
 #include <algorithm>
 #include <stdexcept>

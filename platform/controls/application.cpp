@@ -1,12 +1,12 @@
-#include "platform/controls/application.h"
+#include "controls/application.h"
 
 #include <algorithm>
 #include <utility>
 
+#include "controls/control_error.h"
+#include "controls/form.h"
 #include "objects/class_builder.h"
 #include "resources/resource_not_found_error.h"
-#include "platform/controls/control_error.h"
-#include "platform/controls/form.h"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
-#include "platform/controls/button.h"
+#include "controls/button.h"
 
+#include "controls/application.h"
+#include "controls/form.h"
 #include "objects/class_builder.h"
-#include "platform/controls/application.h"
-#include "platform/controls/form.h"
 
 namespace platform {
 

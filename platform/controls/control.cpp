@@ -1,9 +1,9 @@
-#include "platform/controls/control.h"
+#include "controls/control.h"
 
+#include "controls/application.h"
+#include "controls/control_error.h"
+#include "controls/win_control.h"
 #include "objects/class_builder.h"
-#include "platform/controls/application.h"
-#include "platform/controls/control_error.h"
-#include "platform/controls/win_control.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/controls/font.h"
+#include "controls/font.h"
 
 #include "objects/class_builder.h"
 

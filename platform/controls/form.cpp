@@ -1,17 +1,17 @@
-#include "platform/controls/form.h"
+#include "controls/form.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <utility>
 
-#include "loading/component_loader.h"
+#include "controls/application.h"
+#include "controls/control_error.h"
+#include "controls/standard_classes.h"
+#include "controls/work_area_fit.h"
 #include "description/stream_reader.h"
+#include "loading/component_loader.h"
 #include "resources/resources.h"
-#include "platform/controls/application.h"
-#include "platform/controls/control_error.h"
-#include "platform/controls/standard_classes.h"
-#include "platform/controls/work_area_fit.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/controls/graphics.h"
+#include "controls/graphics.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
-#include "platform/controls/label.h"
+#include "controls/label.h"
 
+#include "controls/application.h"
 #include "objects/class_builder.h"
-#include "platform/controls/application.h"
 
 namespace platform {
 

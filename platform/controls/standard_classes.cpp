@@ -1,7 +1,7 @@
-#include "platform/controls/standard_classes.h"
+#include "controls/standard_classes.h"
 
-#include "platform/controls/button.h"
-#include "platform/controls/label.h"
+#include "controls/button.h"
+#include "controls/label.h"
 
 namespace platform {
 

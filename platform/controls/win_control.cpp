@@ -1,10 +1,10 @@
-#include "platform/controls/win_control.h"
+#include "controls/win_control.h"
 
 #include <algorithm>
 #include <climits>
 
+#include "controls/control_error.h"
 #include "objects/class_builder.h"
-#include "platform/controls/control_error.h"
 
 namespace platform {
 

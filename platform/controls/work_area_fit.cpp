@@ -1,4 +1,4 @@
-#include "platform/controls/work_area_fit.h"
+#include "controls/work_area_fit.h"
 
 #include <algorithm>
 

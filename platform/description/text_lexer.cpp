@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/rtl/identifier.h"
-#include "platform/rtl/utf8.h"
+#include "rtl/identifier.h"
+#include "rtl/utf8.h"
 
 namespace platform {
 

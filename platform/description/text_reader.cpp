@@ -9,8 +9,8 @@
 
 #include "description/form_error.h"
 #include "description/limits.h"
-#include "platform/rtl/identifier.h"
 #include "property_list_sizing.h"
+#include "rtl/identifier.h"
 #include "text_lexer.h"
 #include "text_words.h"
 

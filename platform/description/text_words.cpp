@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/rtl/identifier.h"
+#include "rtl/identifier.h"
 
 namespace platform {
 

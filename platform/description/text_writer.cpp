@@ -8,8 +8,8 @@
 
 #include "description/form_error.h"
 #include "description/limits.h"
-#include "platform/rtl/identifier.h"
-#include "platform/rtl/utf8.h"
+#include "rtl/identifier.h"
+#include "rtl/utf8.h"
 #include "text_words.h"
 #include "tree_writer_position.h"
 

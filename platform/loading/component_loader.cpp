@@ -8,7 +8,7 @@
 #include "description/limits.h"
 #include "description/location.h"
 #include "loading/property_path.h"
-#include "platform/rtl/identifier.h"
+#include "rtl/identifier.h"
 #include "similar_name.h"
 
 namespace platform {

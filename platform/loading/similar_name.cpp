@@ -1,10 +1,10 @@
-#include "platform/rtl/identifier.h"
 #include "similar_name.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "objects/class_info.h"
+#include "rtl/identifier.h"
 
 namespace platform {
 

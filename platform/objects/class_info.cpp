@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "objects/object.h"
-#include "platform/rtl/identifier.h"
+#include "rtl/identifier.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 #include "objects/class_registry.h"
 
 #include "objects/component.h"
-#include "platform/rtl/identifier.h"
+#include "rtl/identifier.h"
 
 namespace platform {
 

@@ -11,7 +11,7 @@
 
 #include "resources/resource_not_found_error.h"
 #include "resources/resources.h"
-#include "platform/rtl/ansi_string.h"
+#include "rtl/ansi_string.h"
 
 namespace platform {
 

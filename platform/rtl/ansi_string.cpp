@@ -1,4 +1,4 @@
-#include "platform/rtl/ansi_string.h"
+#include "rtl/ansi_string.h"
 
 #include <algorithm>
 #include <cstring>

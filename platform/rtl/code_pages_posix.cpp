@@ -5,8 +5,8 @@
 #include <errno.h>
 #include <iconv.h>
 
-#include "platform/rtl/ansi_string.h"
-#include "platform/rtl/code_page_lookup.h"
+#include "rtl/ansi_string.h"
+#include "rtl/code_page_lookup.h"
 
 namespace platform {
 

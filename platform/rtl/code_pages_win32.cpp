@@ -1,8 +1,8 @@
 // Code page conversion on Windows: the system's own tables.
 #include <windows.h>
 
-#include "platform/rtl/ansi_string.h"
-#include "platform/rtl/code_page_lookup.h"
+#include "rtl/ansi_string.h"
+#include "rtl/code_page_lookup.h"
 
 namespace platform {
 

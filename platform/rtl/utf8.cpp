@@ -1,4 +1,4 @@
-#include "platform/rtl/utf8.h"
+#include "rtl/utf8.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 
 #include <stdlib.h>
 
-#include "platform/controls/application.h"
+#include "controls/application.h"
 
 namespace {
 

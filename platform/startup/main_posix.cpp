@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/controls/application.h"
-#include "platform/startup/win_main.h"
+#include "controls/application.h"
+#include "startup/win_main.h"
 
 namespace {
 

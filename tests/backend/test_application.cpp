@@ -1,4 +1,4 @@
-#include "tests/backend/test_application.h"
+#include "test_application.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "resources/resources.h"
-#include "platform/rtl/exception.h"
-#include "tests/backend/test_control.h"
-#include "tests/backend/test_form.h"
+#include "rtl/exception.h"
+#include "test_control.h"
+#include "test_form.h"
 
 namespace test_backend {
 

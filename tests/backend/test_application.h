@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/controls/native_application.h"
-#include "tests/backend/test_factory.h"
+#include "controls/native_application.h"
+#include "test_factory.h"
 
 namespace test_backend {
 

@@ -1,9 +1,9 @@
-#include "tests/backend/test_control.h"
+#include "test_control.h"
 
 #include <algorithm>
 
-#include "tests/backend/test_application.h"
-#include "tests/backend/test_form.h"
+#include "test_application.h"
+#include "test_form.h"
 
 namespace test_backend {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/controls/native_button.h"
-#include "tests/backend/test_window.h"
+#include "controls/native_button.h"
+#include "test_window.h"
 
 namespace test_backend {
 

@@ -1,9 +1,9 @@
-#include "tests/backend/test_factory.h"
+#include "test_factory.h"
 
-#include "tests/backend/test_application.h"
-#include "tests/backend/test_control.h"
-#include "tests/backend/test_form.h"
-#include "tests/backend/test_label.h"
+#include "test_application.h"
+#include "test_control.h"
+#include "test_form.h"
+#include "test_label.h"
 
 namespace test_backend {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/controls/native_factory.h"
+#include "controls/native_factory.h"
 
 namespace test_backend {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/controls/native_form.h"
-#include "tests/backend/test_window.h"
+#include "controls/native_form.h"
+#include "test_window.h"
 
 namespace test_backend {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls/native_window.h"
+#include "controls/native_window.h"
 
 namespace test_backend {
 

@@ -1,5 +1,5 @@
 // How text measures and colours show on every backend.
-#include "tests/conformance/conformance_fixture.h"
+#include "conformance_fixture.h"
 
 namespace conformance {
 namespace {

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/rtl/exception.h"
-#include "tests/conformance/conformance_fixture.h"
+#include "conformance_fixture.h"
+#include "rtl/exception.h"
 
 namespace conformance {
 namespace {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/controls/native_application.h"
+#include "controls/native_application.h"
 
 // What the conformance tests need of a backend besides its native interfaces: input given
 // as a user gives it, what the screen shows, and time for the window system to deliver what

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/controls/native_application.h"
-#include "tests/conformance/backend_driver.h"
+#include "backend_driver.h"
+#include "controls/native_application.h"
 
 namespace conformance {
 

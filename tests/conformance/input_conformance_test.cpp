@@ -1,6 +1,6 @@
 // Input on every backend: what clicks and keys do, what disabling stops, where the focus
 // goes, and the events a form sends back when its frame is closed or its window destroyed.
-#include "tests/conformance/conformance_fixture.h"
+#include "conformance_fixture.h"
 
 namespace conformance {
 namespace {

@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "platform/backend/qt/qt_native_window.h"
-#include "tests/conformance/backend_driver.h"
+#include "backend_driver.h"
+#include "qt_native_window.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The conformance suite's driver for the test backend: input goes straight to it, and there
 // is nothing pending to wait for.
-#include "tests/backend/test_application.h"
-#include "tests/backend/test_control.h"
-#include "tests/backend/test_form.h"
-#include "tests/conformance/backend_driver.h"
+#include "backend_driver.h"
+#include "test_application.h"
+#include "test_control.h"
+#include "test_form.h"
 
 namespace {
 

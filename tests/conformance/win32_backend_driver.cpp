@@ -6,9 +6,9 @@
 #include <map>
 #include <utility>
 
-#include "platform/backend/win32/win32_api.h"
-#include "platform/backend/win32/win32_window.h"
-#include "tests/conformance/backend_driver.h"
+#include "backend_driver.h"
+#include "win32_api.h"
+#include "win32_window.h"
 
 namespace {
 

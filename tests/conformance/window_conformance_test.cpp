@@ -1,6 +1,6 @@
 // What every kind of native window does on every backend: made in the state given, its
 // bounds, its text, whether it shows, and how it goes.
-#include "tests/conformance/conformance_fixture.h"
+#include "conformance_fixture.h"
 
 namespace conformance {
 namespace {

@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/controls/application.h"
-#include "platform/controls/form.h"
-#include "tests/backend/test_application.h"
-#include "tests/backend/test_control.h"
-#include "tests/backend/test_form.h"
+#include "controls/application.h"
+#include "controls/form.h"
+#include "test_application.h"
+#include "test_control.h"
+#include "test_form.h"
 
 // An application object on the test backend for one test, with its exception display
 // routed to a list the test reads. A message the test did not take out of the list fails

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "application_fixture.h"
+#include "controls/control_error.h"
+#include "controls/standard_classes.h"
 #include "description/form_error.h"
-#include "loading/component_loader.h"
 #include "description/text_reader.h"
+#include "loading/component_loader.h"
 #include "resources/resource_not_found_error.h"
-#include "platform/controls/control_error.h"
-#include "platform/controls/standard_classes.h"
 #include "test_forms.h"
 
 using namespace platform;

@@ -1,6 +1,6 @@
 // ShowModal: the nested loop, what ends it, what it does to the other windows and to focus.
 #include "application_fixture.h"
-#include "platform/controls/control_error.h"
+#include "controls/control_error.h"
 #include "test_forms.h"
 
 using namespace platform;

@@ -1,8 +1,8 @@
 // The program's two windows, built from the descriptions the program carries and driven
 // through the test backend as a user drives them.
+#include "Unit1.h"
+#include "Unit2.h"
 #include "application_fixture.h"
-#include "forms/Unit1.h"
-#include "forms/Unit2.h"
 
 using namespace platform;
 

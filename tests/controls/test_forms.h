@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls/button.h"
-#include "platform/controls/form.h"
-#include "platform/controls/label.h"
+#include "controls/button.h"
+#include "controls/form.h"
+#include "controls/label.h"
 
 namespace test_forms {
 

@@ -1,9 +1,9 @@
 // The program's entry routine against the real windows: how the run ends and what it shows
 // when something escapes.
-#include "platform/startup/win_main.h"
+#include "startup/win_main.h"
 
+#include "Unit1.h"
 #include "application_fixture.h"
-#include "forms/Unit1.h"
 
 using namespace platform;
 

@@ -1,6 +1,6 @@
 // Forms stay on the screen: where they fit they stay exactly where they are put, elsewhere
 // they move the least distance that brings them wholly onto it.
-#include "platform/controls/work_area_fit.h"
+#include "controls/work_area_fit.h"
 
 #include "application_fixture.h"
 #include "test_forms.h"

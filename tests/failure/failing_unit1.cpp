@@ -1,9 +1,9 @@
 // The program's main window as the failure tests build it: the same class and description
 // as forms/Unit1.cpp, failing where the chosen case says.
+#include "Unit1.h"
+#include "Unit2.h"
+#include "controls/application.h"
 #include "failure_case.h"
-#include "forms/Unit1.h"
-#include "forms/Unit2.h"
-#include "platform/controls/application.h"
 
 using namespace platform;
 

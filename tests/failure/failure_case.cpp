@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/rtl/exception.h"
+#include "rtl/exception.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // the result 0 every time. A failing click handler's Exception is shown and the program goes
 // on until its main window is closed.
 #include "../controls/application_fixture.h"
+#include "Unit1.h"
 #include "failure_case.h"
-#include "forms/Unit1.h"
-#include "platform/startup/win_main.h"
+#include "startup/win_main.h"
 
 using namespace platform;
 

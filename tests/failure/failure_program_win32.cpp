@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <string>
 
+#include "controls/application.h"
 #include "failure_case.h"
-#include "platform/backend/win32/win32_api.h"
-#include "platform/controls/application.h"
-#include "platform/startup/win_main.h"
+#include "startup/win_main.h"
+#include "win32_api.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "loading/component_loader.h"
 #include "description/stream_reader.h"
+#include "fuzz_check.h"
+#include "loading/component_loader.h"
 #include "support/test_classes.h"
-#include "tests/fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -6,7 +6,7 @@
 #include <variant>
 
 #include "description/stream_reader.h"
-#include "tests/fuzz/fuzz_check.h"
+#include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

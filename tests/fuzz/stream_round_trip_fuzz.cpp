@@ -11,7 +11,7 @@
 #include "description/stream_writer.h"
 #include "description/text_reader.h"
 #include "description/text_writer.h"
-#include "tests/fuzz/fuzz_check.h"
+#include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

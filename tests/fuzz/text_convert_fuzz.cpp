@@ -10,8 +10,8 @@
 
 #include "description/stream_reader.h"
 #include "description/text_reader.h"
-#include "tests/fuzz/fuzz_check.h"
-#include "tools/formconv/form_conversion.h"
+#include "form_conversion.h"
+#include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -17,10 +17,10 @@
 #include <fstream>
 #include <string>
 
-#include "forms/Unit1.h"
-#include "forms/Unit2.h"
-#include "platform/backend/qt/qt_native_window.h"
-#include "platform/controls/application.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "controls/application.h"
+#include "qt_native_window.h"
 
 using namespace platform;
 

@@ -1,4 +1,4 @@
-#include "tools/description_file/description_file.h"
+#include "description_file.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "tools/description_file/diagnostic.h"
+#include "diagnostic.h"
 
 namespace tools {
 

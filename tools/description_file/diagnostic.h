@@ -3,7 +3,7 @@
 #include <string>
 
 #include "description/form_error.h"
-#include "tools/description_file/description_file.h"
+#include "description_file.h"
 
 namespace tools {
 

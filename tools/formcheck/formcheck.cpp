@@ -8,11 +8,11 @@
 #include <fstream>
 #include <string>
 
-#include "forms/window_classes.h"
+#include "controls/standard_classes.h"
+#include "description_file.h"
+#include "diagnostic.h"
 #include "loading/component_loader.h"
-#include "platform/controls/standard_classes.h"
-#include "tools/description_file/description_file.h"
-#include "tools/description_file/diagnostic.h"
+#include "window_classes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/formconv/form_conversion.h"
+#include "form_conversion.h"
 
 #include <cstdint>
 #include <span>

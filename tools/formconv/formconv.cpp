@@ -12,10 +12,10 @@
 #include <string>
 
 #include "description/location.h"
-#include "tools/formconv/form_conversion.h"
-#include "tools/formconv/input_file.h"
-#include "tools/formconv/output_file.h"
-#include "tools/formconv/temporary_file.h"
+#include "form_conversion.h"
+#include "input_file.h"
+#include "output_file.h"
+#include "temporary_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/formconv/input_file.h"
+#include "input_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "description/limits.h"
-#include "tools/formconv/tool_error.h"
+#include "tool_error.h"
 
 namespace formconv {
 

@@ -1,4 +1,4 @@
-#include "tools/formconv/output_file.h"
+#include "output_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,8 +13,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include "tools/formconv/temporary_file.h"
-#include "tools/formconv/tool_error.h"
+#include "temporary_file.h"
+#include "tool_error.h"
 
 namespace formconv {
 

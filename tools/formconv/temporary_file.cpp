@@ -1,4 +1,4 @@
-#include "tools/formconv/temporary_file.h"
+#include "temporary_file.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "tools/formconv/tool_error.h"
+#include "tool_error.h"
 
 #include "description/location.h"
 

@@ -1,4 +1,4 @@
-#include "tools/formview/file_watcher.h"
+#include "file_watcher.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -1,16 +1,16 @@
-#include "platform/rtl/identifier.h"
-#include "tools/formview/form_preview.h"
+#include "form_preview.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
 
+#include "controls/standard_classes.h"
+#include "description_file.h"
+#include "diagnostic.h"
 #include "loading/component_loader.h"
-#include "platform/controls/standard_classes.h"
-#include "tools/description_file/description_file.h"
-#include "tools/description_file/diagnostic.h"
-#include "tools/formview/preview_class.h"
-#include "tools/formview/preview_form.h"
+#include "preview_class.h"
+#include "preview_form.h"
+#include "rtl/identifier.h"
 
 namespace formview {
 

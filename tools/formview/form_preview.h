@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/controls/form.h"
-#include "platform/controls/label.h"
+#include "controls/form.h"
+#include "controls/label.h"
 
 namespace formview {
 

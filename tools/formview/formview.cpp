@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls/application.h"
-#include "tools/description_file/description_file.h"
-#include "tools/description_file/diagnostic.h"
-#include "tools/formview/file_watcher.h"
-#include "tools/formview/form_preview.h"
-#include "tools/formview/qt_drawing.h"
+#include "controls/application.h"
+#include "description_file.h"
+#include "diagnostic.h"
+#include "file_watcher.h"
+#include "form_preview.h"
+#include "qt_drawing.h"
 
 namespace {
 

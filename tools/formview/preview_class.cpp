@@ -1,16 +1,16 @@
-#include "platform/rtl/identifier.h"
-#include "tools/formview/preview_class.h"
+#include "preview_class.h"
 
 #include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "controls/form.h"
+#include "controls/standard_classes.h"
 #include "description/form_error.h"
 #include "loading/property_path.h"
 #include "objects/component.h"
-#include "platform/controls/form.h"
-#include "platform/controls/standard_classes.h"
+#include "rtl/identifier.h"
 
 namespace formview {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "controls/form.h"
 #include "objects/class_info.h"
-#include "platform/controls/form.h"
 
 namespace formview {
 

@@ -1,4 +1,4 @@
-#include "tools/formview/qt_drawing.h"
+#include "qt_drawing.h"
 
 #include <QApplication>
 #include <QImage>
@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tools/description_file/description_file.h"
+#include "description_file.h"
 
 namespace formview {
 

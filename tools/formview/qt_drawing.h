@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/controls/form.h"
+#include "controls/form.h"
 
 namespace formview {
 

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "bench/peers/qt_big5_text.h"
+#include "qt_big5_text.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "bench/peers/qt_big5_text.h"
+#include "qt_big5_text.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "platform/backend/qt/qt_backend_widget.h"
+#include "qt_backend_widget.h"
 
 #include <QApplication>
 
-#include "platform/backend/qt/qt_conversions.h"
+#include "qt_conversions.h"
 
 namespace platform::qt {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/controls/native_window.h"
+#include "controls/native_window.h"
 
 namespace platform::qt {
 

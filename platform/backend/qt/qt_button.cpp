@@ -1,4 +1,4 @@
-#include "platform/backend/qt/qt_button.h"
+#include "qt_button.h"
 
 #include <QKeyEvent>
 

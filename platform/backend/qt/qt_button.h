@@ -2,8 +2,8 @@
 
 #include <QPushButton>
 
-#include "platform/backend/qt/qt_control.h"
-#include "platform/controls/native_button.h"
+#include "controls/native_button.h"
+#include "qt_control.h"
 
 namespace platform::qt {
 

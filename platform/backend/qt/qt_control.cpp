@@ -1,4 +1,4 @@
-#include "platform/backend/qt/qt_control.h"
+#include "qt_control.h"
 
 #include <QList>
 

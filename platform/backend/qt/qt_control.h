@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/backend/qt/qt_window.h"
-#include "platform/controls/native_control.h"
+#include "controls/native_control.h"
+#include "qt_window.h"
 
 namespace platform::qt {
 

@@ -1,4 +1,4 @@
-#include "platform/backend/qt/qt_conversions.h"
+#include "qt_conversions.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include <QString>
 #include <string>
 
-#include "platform/controls/native_window.h"
+#include "controls/native_window.h"
 
 namespace platform::qt {
 

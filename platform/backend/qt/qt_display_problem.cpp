@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <xcb/xcb.h>
 
-#include "platform/controls/native_application.h"
+#include "controls/native_application.h"
 
 namespace platform {
 

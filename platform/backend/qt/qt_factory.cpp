@@ -1,8 +1,8 @@
-#include "platform/backend/qt/qt_factory.h"
+#include "qt_factory.h"
 
-#include "platform/backend/qt/qt_button.h"
-#include "platform/backend/qt/qt_form.h"
-#include "platform/backend/qt/qt_label.h"
+#include "qt_button.h"
+#include "qt_form.h"
+#include "qt_label.h"
 
 namespace platform::qt {
 

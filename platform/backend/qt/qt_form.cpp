@@ -1,4 +1,4 @@
-#include "platform/backend/qt/qt_form.h"
+#include "qt_form.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "platform/backend/qt/qt_native_window.h"
+#include "qt_native_window.h"
 
 namespace platform::qt {
 

@@ -6,9 +6,9 @@
 
 #include <xcb/xcb.h>
 
-#include "platform/backend/qt/qt_frame_extents.h"
-#include "platform/backend/qt/qt_window.h"
-#include "platform/controls/native_form.h"
+#include "controls/native_form.h"
+#include "qt_frame_extents.h"
+#include "qt_window.h"
 
 namespace platform::qt {
 

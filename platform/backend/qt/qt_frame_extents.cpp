@@ -1,4 +1,4 @@
-#include "platform/backend/qt/qt_frame_extents.h"
+#include "qt_frame_extents.h"
 
 #include <QGuiApplication>
 #include <array>

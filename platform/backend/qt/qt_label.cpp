@@ -1,4 +1,4 @@
-#include "platform/backend/qt/qt_label.h"
+#include "qt_label.h"
 
 namespace platform::qt {
 

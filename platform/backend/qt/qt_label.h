@@ -2,8 +2,8 @@
 
 #include <QLabel>
 
-#include "platform/backend/qt/qt_window.h"
-#include "platform/controls/native_label.h"
+#include "controls/native_label.h"
+#include "qt_window.h"
 
 namespace platform::qt {
 

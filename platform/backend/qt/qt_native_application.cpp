@@ -22,12 +22,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/backend/qt/qt_conversions.h"
-#include "platform/backend/qt/qt_factory.h"
-#include "platform/backend/qt/qt_native_window.h"
-#include "platform/controls/native_application.h"
-#include "platform/rtl/exception.h"
+#include "controls/native_application.h"
+#include "qt_conversions.h"
+#include "qt_factory.h"
+#include "qt_native_window.h"
 #include "resources/icon_image.h"
+#include "rtl/exception.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <QAccessibleInterface>
 #include <QWidget>
 
-#include "platform/controls/native_window.h"
+#include "controls/native_window.h"
 
 namespace platform::qt {
 

@@ -1,6 +1,6 @@
-#include "platform/backend/qt/qt_window.h"
+#include "qt_window.h"
 
-#include "platform/backend/qt/qt_native_window.h"
+#include "qt_native_window.h"
 
 namespace platform::qt {
 

@@ -5,9 +5,9 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "platform/backend/qt/qt_backend_widget.h"
-#include "platform/backend/qt/qt_conversions.h"
-#include "platform/controls/native_window.h"
+#include "controls/native_window.h"
+#include "qt_backend_widget.h"
+#include "qt_conversions.h"
 
 namespace platform::qt {
 

@@ -1,4 +1,4 @@
-#include "platform/backend/win32/win32_button.h"
+#include "win32_button.h"
 
 namespace platform::win32 {
 

@@ -1,10 +1,10 @@
-#include "platform/backend/win32/win32_control.h"
+#include "win32_control.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "platform/backend/win32/win32_text.h"
-#include "platform/rtl/exception.h"
+#include "rtl/exception.h"
+#include "win32_text.h"
 
 namespace platform::win32 {
 

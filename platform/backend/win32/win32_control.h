@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/backend/win32/win32_font_source.h"
-#include "platform/backend/win32/win32_handles.h"
-#include "platform/backend/win32/win32_window.h"
-#include "platform/controls/native_control.h"
+#include "controls/native_control.h"
+#include "win32_font_source.h"
+#include "win32_handles.h"
+#include "win32_window.h"
 
 namespace platform::win32 {
 

@@ -1,8 +1,8 @@
-#include "platform/backend/win32/win32_factory.h"
+#include "win32_factory.h"
 
-#include "platform/backend/win32/win32_button.h"
-#include "platform/backend/win32/win32_form.h"
-#include "platform/backend/win32/win32_label.h"
+#include "win32_button.h"
+#include "win32_form.h"
+#include "win32_label.h"
 
 namespace platform::win32 {
 

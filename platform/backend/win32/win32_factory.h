@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/backend/win32/win32_font_source.h"
-#include "platform/controls/native_factory.h"
+#include "controls/native_factory.h"
+#include "win32_font_source.h"
 
 namespace platform::win32 {
 

@@ -1,4 +1,4 @@
-#include "platform/backend/win32/win32_font_choice.h"
+#include "win32_font_choice.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,8 +7,8 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/backend/win32/win32_handles.h"
-#include "platform/backend/win32/win32_text.h"
+#include "win32_handles.h"
+#include "win32_text.h"
 
 namespace platform::win32 {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/backend/win32/win32_api.h"
-#include "platform/controls/native_window.h"
-#include "platform/rtl/ansi_string.h"
+#include "controls/native_window.h"
+#include "rtl/ansi_string.h"
+#include "win32_api.h"
 
 namespace platform::win32 {
 

@@ -1,10 +1,10 @@
-#include "platform/backend/win32/win32_font_source.h"
+#include "win32_font_source.h"
 
 #include <optional>
 #include <utility>
 
-#include "platform/backend/win32/win32_font_choice.h"
-#include "platform/backend/win32/win32_text.h"
+#include "win32_font_choice.h"
+#include "win32_text.h"
 
 namespace platform::win32 {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/backend/win32/win32_handles.h"
-#include "platform/controls/native_window.h"
+#include "controls/native_window.h"
+#include "win32_handles.h"
 
 namespace platform::win32 {
 

@@ -1,13 +1,13 @@
-#include "platform/backend/win32/win32_form.h"
+#include "win32_form.h"
 
 #include <algorithm>
 #include <string>
 #include <utility>
 
-#include "platform/backend/win32/win32_control.h"
-#include "platform/backend/win32/win32_form_class.h"
-#include "platform/backend/win32/win32_text.h"
-#include "platform/rtl/exception.h"
+#include "rtl/exception.h"
+#include "win32_control.h"
+#include "win32_form_class.h"
+#include "win32_text.h"
 
 namespace platform::win32 {
 

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "platform/backend/win32/win32_handles.h"
-#include "platform/backend/win32/win32_window.h"
-#include "platform/controls/native_form.h"
+#include "controls/native_form.h"
+#include "win32_handles.h"
+#include "win32_window.h"
 
 namespace platform::win32 {
 

@@ -1,10 +1,10 @@
-#include "platform/backend/win32/win32_form_class.h"
+#include "win32_form_class.h"
 
 #include <string>
 #include <string_view>
 
-#include "platform/backend/win32/win32_form.h"
-#include "platform/rtl/exception.h"
+#include "rtl/exception.h"
+#include "win32_form.h"
 
 namespace platform::win32 {
 

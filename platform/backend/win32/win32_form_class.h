@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/backend/win32/win32_api.h"
+#include "win32_api.h"
 
 namespace platform::win32 {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "platform/backend/win32/win32_api.h"
+#include "win32_api.h"
 
 namespace platform::win32 {
 

@@ -1,4 +1,4 @@
-#include "platform/backend/win32/win32_label.h"
+#include "win32_label.h"
 
 namespace platform::win32 {
 

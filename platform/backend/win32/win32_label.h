@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/backend/win32/win32_control.h"
-#include "platform/controls/native_label.h"
+#include "controls/native_label.h"
+#include "win32_control.h"
 
 namespace platform::win32 {
 

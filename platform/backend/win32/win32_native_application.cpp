@@ -6,16 +6,16 @@
 #include <string>
 #include <utility>
 
-#include "platform/backend/win32/win32_api.h"
-#include "platform/backend/win32/win32_factory.h"
-#include "platform/backend/win32/win32_font_source.h"
-#include "platform/backend/win32/win32_form.h"
-#include "platform/backend/win32/win32_form_class.h"
-#include "platform/backend/win32/win32_handles.h"
-#include "platform/backend/win32/win32_text.h"
+#include "controls/native_application.h"
 #include "resources/resources.h"
-#include "platform/controls/native_application.h"
-#include "platform/rtl/exception.h"
+#include "rtl/exception.h"
+#include "win32_api.h"
+#include "win32_factory.h"
+#include "win32_font_source.h"
+#include "win32_form.h"
+#include "win32_form_class.h"
+#include "win32_handles.h"
+#include "win32_text.h"
 
 namespace platform {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/backend/win32/win32_api.h"
-#include "platform/rtl/ansi_string.h"
+#include "rtl/ansi_string.h"
+#include "win32_api.h"
 
 namespace platform::win32 {
 

@@ -1,4 +1,4 @@
-#include "platform/backend/win32/win32_window.h"
+#include "win32_window.h"
 
 namespace platform::win32 {
 

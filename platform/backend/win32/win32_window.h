@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/backend/win32/win32_api.h"
-#include "platform/controls/native_window.h"
+#include "controls/native_window.h"
+#include "win32_api.h"
 
 namespace platform::win32 {
 

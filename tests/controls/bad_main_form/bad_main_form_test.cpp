@@ -1,8 +1,8 @@
 // The program's entry routine when its main window cannot be built: this test program
 // carries a TFORM1 that ends in the middle of a property.
 #include "../application_fixture.h"
-#include "forms/Unit1.h"
-#include "platform/startup/win_main.h"
+#include "Unit1.h"
+#include "startup/win_main.h"
 
 using namespace platform;
 

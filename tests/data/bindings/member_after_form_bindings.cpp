@@ -1,7 +1,7 @@
 // Must not compile: Label1 is declared after FORM_BINDINGS, so its initialiser would run
 // after the description had loaded and reset what the load bound.
-#include "platform/controls/form.h"
-#include "platform/controls/label.h"
+#include "controls/form.h"
+#include "controls/label.h"
 
 class TLateForm : public platform::TForm {
 public:

@@ -18,10 +18,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/controls/native_application.h"
-#include "platform/rtl/exception.h"
+#include "controls/native_application.h"
 #include "resources/icon_image.h"
 #include "resources/resource_not_found_error.h"
+#include "rtl/exception.h"
 
 namespace platform {
 namespace {

@@ -1,7 +1,7 @@
 // What only the Qt backend's windows do, checked on the widgets behind them: the frame around
 // a form, what assistive tools are told, fonts and palettes as Qt keeps them, the screen a
 // form is on, and when widgets are deleted. What every backend does is in tests/conformance.
-#include "platform/backend/qt/qt_native_window.h"
+#include "qt_native_window.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -20,8 +20,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/controls/native_application.h"
-#include "platform/rtl/exception.h"
+#include "controls/native_application.h"
+#include "rtl/exception.h"
 
 namespace platform {
 namespace {

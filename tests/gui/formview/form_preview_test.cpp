@@ -1,6 +1,6 @@
 // formview's preview in-process on the offscreen platform: the window a description makes,
 // followed through saves of its file as formview follows it.
-#include "tools/formview/form_preview.h"
+#include "form_preview.h"
 
 #include <QTest>
 #include <filesystem>
@@ -12,13 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include "controls/application.h"
+#include "controls/button.h"
+#include "controls/label.h"
+#include "controls/native_window.h"
 #include "description/form_error.h"
-#include "platform/controls/application.h"
-#include "platform/controls/button.h"
-#include "platform/controls/label.h"
-#include "platform/controls/native_window.h"
-#include "tools/description_file/description_file.h"
-#include "tools/formview/file_watcher.h"
+#include "description_file.h"
+#include "file_watcher.h"
 
 using namespace platform;
 using formview::FileWatcher;

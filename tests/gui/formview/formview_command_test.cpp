@@ -15,9 +15,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include "platform/controls/application.h"
-#include "platform/controls/native_window.h"
-#include "tools/formview/form_preview.h"
+#include "controls/application.h"
+#include "controls/native_window.h"
+#include "form_preview.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/backend/win32/win32_font_choice.h"
-#include "platform/backend/win32/win32_handles.h"
+#include "win32_font_choice.h"
+#include "win32_handles.h"
 
 using namespace platform;
 using namespace platform::win32;

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/bad_forms.h"
-#include "support/expect_form_error.h"
 #include "description/limits.h"
 #include "description/text_writer.h"
+#include "support/bad_forms.h"
+#include "support/expect_form_error.h"
 #include "support/stream_bytes.h"
 
 namespace platform {

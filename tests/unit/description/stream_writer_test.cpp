@@ -9,12 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include "support/bad_forms.h"
-#include "support/expect_form_error.h"
 #include "description/limits.h"
 #include "description/stream_reader.h"
 #include "description/text_reader.h"
 #include "description/text_writer.h"
+#include "support/bad_forms.h"
+#include "support/expect_form_error.h"
 #include "support/stream_bytes.h"
 #include "support/tree_builders.h"
 

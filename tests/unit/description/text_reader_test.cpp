@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/bad_forms.h"
-#include "support/expect_form_error.h"
 #include "description/limits.h"
 #include "description/stream_writer.h"
+#include "support/bad_forms.h"
+#include "support/expect_form_error.h"
 #include "support/tree_builders.h"
 
 namespace platform {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "loading/component_loader.h"
 #include "description/text_reader.h"
 #include "description/text_writer.h"
+#include "loading/component_loader.h"
 #include "support/test_classes.h"
 
 using namespace platform;

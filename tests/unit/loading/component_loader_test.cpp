@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "support/expect_form_error.h"
 #include "description/form_error.h"
 #include "description/limits.h"
 #include "description/stream_reader.h"
 #include "description/stream_writer.h"
 #include "description/text_reader.h"
+#include "support/expect_form_error.h"
 #include "support/test_classes.h"
 #include "support/tree_builders.h"
 

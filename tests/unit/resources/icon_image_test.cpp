@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/expect_form_error.h"
 #include "description/form_error.h"
 #include "resources/resource_not_found_error.h"
+#include "support/expect_form_error.h"
 #include "support/stream_bytes.h"
 
 namespace platform {

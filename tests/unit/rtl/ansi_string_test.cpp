@@ -1,4 +1,4 @@
-#include "platform/rtl/ansi_string.h"
+#include "rtl/ansi_string.h"
 
 #include <gtest/gtest.h>
 

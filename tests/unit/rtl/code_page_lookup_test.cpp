@@ -1,4 +1,4 @@
-#include "platform/rtl/code_page_lookup.h"
+#include "rtl/code_page_lookup.h"
 
 #include <string>
 

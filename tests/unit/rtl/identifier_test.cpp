@@ -1,4 +1,4 @@
-#include "platform/rtl/identifier.h"
+#include "rtl/identifier.h"
 
 #include <string_view>
 

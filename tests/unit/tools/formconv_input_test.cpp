@@ -15,8 +15,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "formconv_run.h"
 #include "description/limits.h"
+#include "formconv_run.h"
 
 extern char** environ;
 

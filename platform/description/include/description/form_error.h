@@ -3,7 +3,7 @@
 #include <string>
 
 #include "description/location.h"
-#include "platform/rtl/exception.h"
+#include "rtl/exception.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "objects/component.h"
 #include "description/tree.h"
+#include "objects/component.h"
 
 namespace platform {
 

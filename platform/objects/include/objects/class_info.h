@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/rtl/ansi_string.h"
+#include "rtl/ansi_string.h"
 
 namespace platform {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "objects/object.h"
-#include "platform/rtl/exception.h"
-#include "platform/rtl/identifier.h"
+#include "rtl/exception.h"
+#include "rtl/identifier.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "resources/resources.h"
-#include "platform/rtl/exception.h"
+#include "rtl/exception.h"
 
 namespace platform {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "controls/native_application.h"
 #include "objects/component.h"
-#include "platform/controls/native_application.h"
 
 namespace platform {
 

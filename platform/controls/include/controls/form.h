@@ -2,10 +2,10 @@
 
 #include <cstddef>
 
+#include "controls/modal_result.h"
+#include "controls/native_form.h"
+#include "controls/win_control.h"
 #include "objects/bindings.h"
-#include "platform/controls/modal_result.h"
-#include "platform/controls/native_form.h"
-#include "platform/controls/win_control.h"
 
 namespace platform {
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/controls/native_factory.h"
-#include "platform/controls/native_window.h"
-#include "platform/rtl/ansi_string.h"
+#include "controls/native_factory.h"
+#include "controls/native_window.h"
+#include "rtl/ansi_string.h"
 
 namespace platform {
 

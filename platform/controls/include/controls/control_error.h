@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/rtl/exception.h"
+#include "rtl/exception.h"
 
 namespace platform {
 

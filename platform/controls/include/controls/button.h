@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/controls/modal_result.h"
-#include "platform/controls/native_button.h"
-#include "platform/controls/win_control.h"
+#include "controls/modal_result.h"
+#include "controls/native_button.h"
+#include "controls/win_control.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/rtl/ansi_string.h"
+#include "rtl/ansi_string.h"
 
 namespace platform {
 

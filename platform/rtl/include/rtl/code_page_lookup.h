@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/rtl/ansi_string.h"
+#include "rtl/ansi_string.h"
 
 namespace platform {
 

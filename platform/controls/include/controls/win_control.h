@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/controls/control.h"
-#include "platform/controls/native_control.h"
+#include "controls/control.h"
+#include "controls/native_control.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/controls/native_control.h"
+#include "controls/native_control.h"
 
 namespace platform {
 

@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "controls/font.h"
+#include "controls/graphics.h"
+#include "controls/native_factory.h"
 #include "objects/component.h"
-#include "platform/controls/font.h"
-#include "platform/controls/graphics.h"
-#include "platform/controls/native_factory.h"
 
 namespace platform {
 

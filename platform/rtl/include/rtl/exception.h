@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "platform/rtl/ansi_string.h"
+#include "rtl/ansi_string.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/controls/native_window.h"
+#include "controls/native_window.h"
 
 namespace platform {
 

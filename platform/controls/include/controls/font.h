@@ -2,8 +2,8 @@
 
 #include <functional>
 
+#include "controls/graphics.h"
 #include "objects/object.h"
-#include "platform/controls/graphics.h"
 
 namespace platform {
 

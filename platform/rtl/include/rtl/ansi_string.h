@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/rtl/utf8.h"
+#include "rtl/utf8.h"
 
 namespace platform {
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "platform/controls/native_button.h"
-#include "platform/controls/native_form.h"
-#include "platform/controls/native_label.h"
+#include "controls/native_button.h"
+#include "controls/native_form.h"
+#include "controls/native_label.h"
 
 namespace platform {
 
