@@ -117,6 +117,11 @@ title_of() {  # ID -> "_NET_WM_NAME / WM_NAME"
 
 same_image() { [[ $(differing_pixels "$1" "$2") == 0 ]]; }
 
+# What the window manager is told a window is, as xprop prints it after the property's name.
+window_property() { xprop -id "$1" "$2" 2>/dev/null | sed -n 's/^[^=:]*[=:] *//p'; }  # ID NAME
+active_window() { xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*window id # //p'; }
+is_active() { [[ $(active_window) == $(printf '0x%x' "$1") ]]; }  # ID
+
 # Bounding box of what differs from the background (the corner pixel): "WIDTH HEIGHT LEFT TOP".
 ink_box() {
     convert "$1" -fuzz 25% -format '%@' info: 2>/dev/null |
@@ -362,6 +367,29 @@ check_closed() {  # WHAT FORM1_ID
 }
 
 
+# The window manager knows Form2 as a modal dialog of Form1 while it is open, so that a click
+# on Form1 (where no control is) leaves Form2 the active window instead of activating a
+# window that takes no input.
+check_modal_to_window_manager() {  # FORM1_ID FORM2_ID
+    local owner
+    owner=$(printf '0x%x' "$1")
+    expect_equal "modal: Form2's window type (_NET_WM_WINDOW_TYPE)" \
+        "$(window_property "$2" _NET_WM_WINDOW_TYPE)" _NET_WM_WINDOW_TYPE_DIALOG
+    expect_equal "modal: Form2's window state (_NET_WM_STATE)" \
+        "$(window_property "$2" _NET_WM_STATE)" _NET_WM_STATE_MODAL
+    expect_equal "modal: Form2's owner (WM_TRANSIENT_FOR)" \
+        "$(window_property "$2" WM_TRANSIENT_FOR)" "window id # $owner"
+    expect_equal "modal: Form1's window state (_NET_WM_STATE)" \
+        "$(window_property "$1" _NET_WM_STATE)" ""
+    click_client "$1" 4 4
+    if holds_for 1 is_active "$2"; then
+        pass "modal: a click on Form1 leaves Form2 the active window"
+    else
+        fail "modal: after a click on Form1 the active window is $(active_window), not Form2 ($(printf '0x%x' "$2"))"
+    fi
+}
+
+
 main_run() {
     local form1 form2 x y w h l r t b
     start_program program
@@ -423,17 +451,20 @@ main_run() {
     else
         fail "modal: Form1's close button closed Form1 while Form2 was open"
     fi
-    press_alt_f4 "$form1"
+    # Alt+F4 reaches only the active window, which Form1 cannot become; a pager can still ask
+    # Form1 to close.
+    send_net_close_window "$form1"
     if holds_for 1 is_viewable "$form1" && program_running && has_count Form2 1; then
-        pass "modal: Alt+F4 on Form1 does nothing while Form2 is open"
+        pass "modal: _NET_CLOSE_WINDOW to Form1 does nothing while Form2 is open"
     else
-        fail "modal: Alt+F4 on Form1 closed something while Form2 was open"
+        fail "modal: _NET_CLOSE_WINDOW to Form1 closed something while Form2 was open"
     fi
     if label_same_as "$form2" "$artifacts/form2-before.png"; then
         pass "modal: Form2's caption unchanged by what was done to Form1"
     else
         fail "modal: Form2's caption changed though only Form1 was used"
     fi
+    check_modal_to_window_manager "$form1" "$form2"
 
     # Form2's button: likewise only inside its own rectangle.
     bx=${form2_button[0]} by=${form2_button[1]} bw=${form2_button[2]} bh=${form2_button[3]}
@@ -478,6 +509,13 @@ main_run() {
     # press brings a new one, as it first was.
     press_alt_f4 "$form2"
     check_closed "Alt+F4 on Form2" "$form1"
+    expect_equal "after Form2 closed: Form1's window state (_NET_WM_STATE)" \
+        "$(window_property "$form1" _NET_WM_STATE)" ""
+    if wait_until 5 is_active "$form1"; then
+        pass "after Form2 closed: Form1 is the active window"
+    else
+        fail "after Form2 closed: the active window is $(active_window), not Form1"
+    fi
     local way
     for way in "frame close button" "_NET_CLOSE_WINDOW"; do
         if ! form2=$(open_form2 "$form1"); then

@@ -7,6 +7,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 #include "qt_native_window.h"
 
@@ -19,6 +23,32 @@ xcb_connection_t* x11_connection()
 {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 && QGuiApplication::platformName() == "xcb" ? x11->connection() : nullptr;
+}
+
+struct FreeReply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+
+xcb_atom_t intern_atom(xcb_connection_t* connection, const char* name)
+{
+    std::unique_ptr<xcb_intern_atom_reply_t, FreeReply> reply(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+        nullptr));
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+// The atoms of a window's list-of-atoms property; none when it has none.
+std::vector<xcb_atom_t> atom_list(xcb_connection_t* connection, xcb_window_t window,
+                                  xcb_atom_t property)
+{
+    std::unique_ptr<xcb_get_property_reply_t, FreeReply> reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_ATOM, 0, 1024),
+        nullptr));
+    if (!reply || reply->type != XCB_ATOM_ATOM || reply->format != 32) {
+        return {};
+    }
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    return {atoms, atoms + xcb_get_property_value_length(reply.get()) / 4};
 }
 
 }  // namespace
@@ -63,10 +93,11 @@ void FormWidget::show_fitted()
     }
 }
 
-void FormWidget::set_transient_for(xcb_window_t owner)
+void FormWidget::set_modal_for(xcb_window_t owner)
 {
     transient_for_ = owner;
     write_transient_for();
+    write_dialog_type_and_state();
 }
 
 void FormWidget::set_modal_dialog(bool modal)
@@ -221,6 +252,32 @@ void FormWidget::write_transient_for()
     xcb_flush(connection);
 }
 
+// The form's other states (Qt's, or ones the window manager left) stay as they are.
+void FormWidget::write_dialog_type_and_state()
+{
+    xcb_connection_t* connection = x11_connection();
+    if (!connection) {
+        return;
+    }
+    const auto window = static_cast<xcb_window_t>(winId());
+    const bool modal = transient_for_ != 0;
+    const xcb_atom_t type = intern_atom(
+        connection, modal ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL");
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window,
+                        intern_atom(connection, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1,
+                        &type);
+    const xcb_atom_t net_wm_state = intern_atom(connection, "_NET_WM_STATE");
+    const xcb_atom_t modal_state = intern_atom(connection, "_NET_WM_STATE_MODAL");
+    std::vector<xcb_atom_t> states = atom_list(connection, window, net_wm_state);
+    std::erase(states, modal_state);
+    if (modal) {
+        states.push_back(modal_state);
+    }
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, net_wm_state, XCB_ATOM_ATOM, 32,
+                        static_cast<uint32_t>(states.size()), states.data());
+    xcb_flush(connection);
+}
+
 namespace {
 
 // What assistive tools are told a form is: a frame named by its title, or, while it is
@@ -320,8 +377,9 @@ void QtForm::set_modal_owner(NativeForm* owner)
     }
     QWidget* owner_widget = owner ? qt_window(*owner).widget() : nullptr;
     widget_->set_modal_dialog(owner_widget != nullptr);
-    // A Wayland compositor places and stacks windows itself and is told only through the
-    // toolkit's window handle.
+    // A Wayland compositor places, stacks and activates windows itself and is told only
+    // through the toolkit: the transient parent, and the modality it takes effect with at
+    // the next show.
     if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) {
         widget_->winId();
         if (owner_widget) {
@@ -329,13 +387,14 @@ void QtForm::set_modal_owner(NativeForm* owner)
         }
         widget_->windowHandle()->setTransientParent(owner_widget ? owner_widget->windowHandle()
                                                                  : nullptr);
+        widget_->setWindowModality(owner_widget ? Qt::WindowModal : Qt::NonModal);
         return;
     }
     if (!x11_connection()) {
         return;  // no window manager to tell (offscreen, say)
     }
-    widget_->set_transient_for(owner_widget ? static_cast<xcb_window_t>(owner_widget->winId())
-                                            : xcb_window_t{0});
+    widget_->set_modal_for(owner_widget ? static_cast<xcb_window_t>(owner_widget->winId())
+                                        : xcb_window_t{0});
 }
 
 // Qt asks the factories about every object whose interface is not cached yet (a button when

@@ -43,12 +43,16 @@ public:
 
     void show_fitted();
 
-    // On X11 only the window manager is told, through WM_TRANSIENT_FOR, so that it keeps
-    // the form above its owner: Qt's own transient parents and modality change how Qt
-    // activates windows, and the controls already keep input from the owner. Qt deletes the
-    // property whenever it maps a window that is not a dialog, so it is written again after
-    // each show; the window manager takes it in as a change of the mapped window.
-    void set_transient_for(xcb_window_t owner);
+    // On X11 only the window manager is told that the form is a modal dialog of `owner`
+    // (none when 0): WM_TRANSIENT_FOR, the dialog window type and the modal state, so that
+    // it keeps the form above its owner and gives it the focus whenever the owner is
+    // clicked. Qt's own transient parents and modality change how Qt activates windows, and
+    // the controls already keep input from the owner. Called while the form is hidden, as
+    // the window manager reads the type and state as it maps a window. Qt deletes
+    // WM_TRANSIENT_FOR whenever it maps a window that is not a dialog, so it is written
+    // again after each show; the window manager takes it in as a change of the mapped
+    // window. Qt keeps the states it finds on a window it maps.
+    void set_modal_for(xcb_window_t owner);
 
     // Whether the form is shown as a modal dialog of another window; assistive tools are
     // told at once.
@@ -77,6 +81,7 @@ private:
     void check_frame();
     void check_frame_soon();
     void write_transient_for();
+    void write_dialog_type_and_state();
 
     NativeFormEvents* events_;
     QMargins fitted_;  // the frame the client area was last computed with
