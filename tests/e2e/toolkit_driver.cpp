@@ -3,9 +3,15 @@
 // through the toolkit once the application exists: presses Form1's button, reads Form2, presses
 // its button, reads the label again, closes Form2 as its frame's close button would, then
 // Form1. Each step writes what the toolkit shows, one line, to the file named by
-// TOOLKIT_DRIVER_REPORT; the test compares the lines.
+// TOOLKIT_DRIVER_REPORT; the test compares the lines. Where TOOLKIT_DRIVER_PICTURES names a
+// folder, each form, once shown, also goes there as the toolkit lays it out (NAME.txt: its
+// client area's size, then each control's rectangle in it, named controlN), and the scenario waits
+// until the test has taken its screenshot (NAME.taken appears).
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -43,9 +49,14 @@ public:
     explicit Driver(std::FILE* report) : QObject(qApp), report_(report)
     {
         steps_ = {
-            [this] { return press_button_of("Form1"); }, [this] { return look_at_form2(); },
-            [this] { return press_button_of("Form2"); }, [this] { return label_changed(); },
-            [this] { return close_window("Form2"); },    [this] { return form2_gone(); },
+            [this] { return pictured("Form1"); },
+            [this] { return press_button_of("Form1"); },
+            [this] { return look_at_form2(); },
+            [this] { return pictured("Form2"); },
+            [this] { return press_button_of("Form2"); },
+            [this] { return label_changed(); },
+            [this] { return close_window("Form2"); },
+            [this] { return form2_gone(); },
             [this] { return close_window("Form1"); },
         };
         // Polled, since each step waits for what the one before brought about; the timer
@@ -69,6 +80,44 @@ private:
     {
         std::fprintf(report_, "%s\n", line.toUtf8().constData());
         std::fflush(report_);
+    }
+
+    // Written once, then true once the test has looked at the screen.
+    bool pictured(const QString& title)
+    {
+        if (pictures_.isEmpty()) {
+            return true;
+        }
+        QWidget* window = shown_window(title);
+        if (!window) {
+            return false;
+        }
+        const QDir folder(pictures_);
+        if (!QFileInfo::exists(folder.filePath(title + ".txt"))) {
+            QFile layout(folder.filePath(title + ".txt"));
+            if (!layout.open(QIODevice::WriteOnly)) {
+                say("cannot write " + layout.fileName());
+                return true;
+            }
+            QString text =
+                QStringLiteral("client %1 %2\n").arg(window->width()).arg(window->height());
+            const QList<QWidget*> controls =
+                window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            for (qsizetype i = 0; i < controls.size(); ++i) {
+                QWidget* control = controls[i];
+                const QString name = QStringLiteral("control%1").arg(i);
+                const QRect place = control->geometry();
+                text += QStringLiteral("%1 %2 %3 %4 %5\n")
+                            .arg(name)
+                            .arg(place.x())
+                            .arg(place.y())
+                            .arg(place.width())
+                            .arg(place.height());
+            }
+            layout.write(text.toUtf8());
+            layout.close();
+        }
+        return QFileInfo::exists(folder.filePath(title + ".taken"));
     }
 
     bool press_button_of(const QString& title)
@@ -129,6 +178,7 @@ private:
     }
 
     std::FILE* report_;
+    const QString pictures_ = qEnvironmentVariable("TOOLKIT_DRIVER_PICTURES");
     std::vector<std::function<bool()>> steps_;
     std::size_t next_ = 0;
     QPointer<QLabel> label_;

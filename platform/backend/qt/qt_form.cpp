@@ -173,6 +173,12 @@ std::optional<QMargins> FormWidget::frame_of_a_shown_form() const
 
 QMargins FormWidget::frame_margins()
 {
+    // On Wayland the decoration is Qt's own title bar, drawn around the client area and
+    // larger than the frames descriptions are laid out for (a compositor's frame Qt does not
+    // report at all), so the description's size is the client area's and no control is cut.
+    if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) {
+        return {};
+    }
     const QWindow* window = windowHandle();
     const QMargins reported = window ? window->frameMargins() : QMargins();
     // While the window manager reparents the window, Qt can measure it against a frame not
