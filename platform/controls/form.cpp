@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "controls/application.h"
 #include "controls/control_error.h"
@@ -125,6 +126,15 @@ bool TForm::native_has_focus() const
     return native_form()->is_active();
 }
 
+namespace {
+
+int scaled(int value, int to, int from)
+{
+    return static_cast<int>(std::lround(static_cast<double>(value) * to / from));
+}
+
+}  // namespace
+
 void TForm::scale_to_screen()
 {
     int screen = Application->native().screen_pixels_per_inch();
@@ -132,9 +142,6 @@ void TForm::scale_to_screen()
     if (made_for <= 0 || screen <= 0 || screen == made_for) {
         return;
     }
-    auto scale = [&](int value) {
-        return static_cast<int>(std::lround(static_cast<double>(value) * screen / made_for));
-    };
     // Width and Height are the outer size at the layout's resolution, frame included. The
     // frame is known only at the screen's resolution; the one the layout was made in was
     // either as large (a system that draws frames at one size) or this one scaled back (one
@@ -142,21 +149,50 @@ void TForm::scale_to_screen()
     // gives, the larger is taken, so that nothing laid out in it is cut off.
     const NativeSize frame = Application->native().form_frame_size();
     auto scaled_outer = [&](int layout_outer, int frame_size) {
-        return std::max(scale(layout_outer - frame_size) + frame_size, scale(layout_outer));
+        return std::max(scaled(layout_outer - frame_size, screen, made_for) + frame_size,
+                        scaled(layout_outer, screen, made_for));
     };
     SetBounds(GetLeft(), GetTop(), scaled_outer(GetWidth(), frame.width),
               scaled_outer(GetHeight(), frame.height));
-    GetFont()->SetHeight(scale(GetFont()->GetHeight()));
+    scale_contents(screen);
+}
+
+// Every control is placed before any font changes: a label sized to its text takes its
+// size from its new font, and would otherwise have that size scaled a second time.
+void TForm::scale_contents(int pixels_per_inch)
+{
+    const int from = pixels_per_inch_;
+    auto scale = [&](int value) { return scaled(value, pixels_per_inch, from); };
+    std::vector<TControl*> controls;
     for (int i = 0; i < ComponentCount(); ++i) {
         if (auto* control = dynamic_cast<TControl*>(Components(i))) {
-            control->SetBounds(scale(control->GetLeft()), scale(control->GetTop()),
-                               scale(control->GetWidth()), scale(control->GetHeight()));
-            if (!control->GetParentFont()) {
-                control->GetFont()->SetHeight(scale(control->GetFont()->GetHeight()));
-            }
+            controls.push_back(control);
         }
     }
-    pixels_per_inch_ = screen;
+    for (TControl* control : controls) {
+        control->SetBounds(scale(control->GetLeft()), scale(control->GetTop()),
+                           scale(control->GetWidth()), scale(control->GetHeight()));
+    }
+    GetFont()->SetHeight(scale(GetFont()->GetHeight()));
+    for (TControl* control : controls) {
+        if (!control->GetParentFont()) {
+            control->GetFont()->SetHeight(scale(control->GetFont()->GetHeight()));
+        }
+    }
+    pixels_per_inch_ = pixels_per_inch;
+}
+
+// The system has already scaled the frame for the new resolution, and the rectangle it
+// suggests keeps the client area's size in inches, so the form takes it as it is rather
+// than scaling its own outer size.
+void TForm::native_resolution_changed(int pixels_per_inch, const NativeRect& suggested) noexcept
+{
+    Application->dispatch([&] {
+        if (pixels_per_inch > 0 && pixels_per_inch_ > 0 && pixels_per_inch != pixels_per_inch_) {
+            scale_contents(pixels_per_inch);
+        }
+        SetBounds(suggested.left, suggested.top, suggested.width, suggested.height);
+    });
 }
 
 void TForm::Show()

@@ -63,6 +63,11 @@ void TestForm::destroy_from_outside()
     events_.native_destroyed();
 }
 
+void TestForm::change_resolution(int pixels_per_inch, const platform::NativeRect& suggested)
+{
+    events_.native_resolution_changed(pixels_per_inch, suggested);
+}
+
 void TestForm::visibility_changed()
 {
     if (!on_screen() && is_active()) {

@@ -30,6 +30,11 @@ public:
     // Something outside the program destroys the window of `form`; false where no test can
     // do that (a platform without a window system).
     virtual bool destroy_from_outside(platform::NativeForm& form) = 0;
+    // The window system tells `form` it is now on a screen of `pixels_per_inch` and suggests
+    // `suggested` as its outer rectangle there; false where the backend hears of no such
+    // change (its toolkit scales for the resolution itself).
+    virtual bool change_resolution(platform::NativeForm& form, int pixels_per_inch,
+                                   const platform::NativeRect& suggested) = 0;
 
     // The colour the screen shows at (x, y) in the client area of `form`, which is shown.
     virtual platform::NativeColor color_at(platform::NativeForm& form, int x, int y) = 0;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,17 @@ struct FormEvents final : NativeFormEvents {
     int destroyed = 0;
     void native_close_requested() noexcept override { ++close_requests; }
     void native_destroyed() noexcept override { ++destroyed; }
+    struct ResolutionChange {
+        int pixels_per_inch;
+        NativeRect suggested;
+        friend bool operator==(const ResolutionChange&, const ResolutionChange&) = default;
+    };
+    std::vector<ResolutionChange> resolution_changes;
+    void native_resolution_changed(int pixels_per_inch,
+                                   const NativeRect& suggested) noexcept override
+    {
+        resolution_changes.push_back({pixels_per_inch, suggested});
+    }
 };
 
 struct ButtonEvents final : NativeButtonEvents {

@@ -143,6 +143,22 @@ TEST_F(InputConformance, TheFramesCloseButtonAsksAndTheFormStays)
     EXPECT_EQ(form_events.destroyed, 0);
 }
 
+// The control decides what the form becomes on the new screen: until it does, the window
+// stays where it was.
+TEST_F(InputConformance, AResolutionChangeIsReportedWithTheSuggestedRectangle)
+{
+    show_active(*form);
+    const NativeRect before = form->bounds();
+    const NativeRect suggested{before.left + 20, before.top + 10, 600, 450};
+    if (!driver->change_resolution(*form, 144, suggested)) {
+        GTEST_SKIP() << "this backend hears of no change of resolution";
+    }
+    driver->settle();
+    EXPECT_EQ(form_events.resolution_changes,
+              (std::vector<FormEvents::ResolutionChange>{{144, suggested}}));
+    EXPECT_EQ(form->bounds(), before);
+}
+
 // Once gone, the form and its controls show nothing and take every call.
 TEST_F(InputConformance, AFormDestroyedFromOutsideIsReportedOnce)
 {

@@ -59,6 +59,13 @@ public:
     // The backend hears of it from the X server, which the offscreen platform has none of.
     bool destroy_from_outside(platform::NativeForm&) override { return false; }
 
+    // The toolkit scales its windows for a screen's resolution itself and tells the backend
+    // nothing.
+    bool change_resolution(platform::NativeForm&, int, const platform::NativeRect&) override
+    {
+        return false;
+    }
+
     platform::NativeColor color_at(platform::NativeForm& form, int x, int y) override
     {
         const QColor color = widget_of(form)->grab().toImage().pixelColor(x, y);

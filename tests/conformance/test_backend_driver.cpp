@@ -41,6 +41,13 @@ public:
         return true;
     }
 
+    bool change_resolution(platform::NativeForm& form, int pixels_per_inch,
+                           const platform::NativeRect& suggested) override
+    {
+        dynamic_cast<test_backend::TestForm&>(form).change_resolution(pixels_per_inch, suggested);
+        return true;
+    }
+
     // Nothing is drawn: a form shows a control's colour where a control is that paints
     // itself (not a label), and its own elsewhere.
     platform::NativeColor color_at(platform::NativeForm& form, int x, int y) override

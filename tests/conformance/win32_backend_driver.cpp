@@ -111,6 +111,18 @@ public:
         return true;
     }
 
+    // As the system sends it when the window moves to a monitor of another resolution; the
+    // rectangle is read during the call, so it can live on the stack.
+    bool change_resolution(platform::NativeForm& form, int pixels_per_inch,
+                           const platform::NativeRect& suggested) override
+    {
+        RECT rect{suggested.left, suggested.top, suggested.left + suggested.width,
+                  suggested.top + suggested.height};
+        SendMessageW(handle_of(form), WM_DPICHANGED, MAKEWPARAM(pixels_per_inch, pixels_per_inch),
+                     reinterpret_cast<LPARAM>(&rect));
+        return true;
+    }
+
     platform::NativeColor color_at(platform::NativeForm& form, int x, int y) override
     {
         settle();

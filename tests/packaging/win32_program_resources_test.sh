@@ -3,7 +3,8 @@
 # name, version, description), as windres reads it back from the .exe, and its application
 # manifest asking for version 6 of the common controls, naming Windows 7 to 11 as the
 # versions it supports, asking to run with the rights of whoever starts it, and declaring
-# that the program is aware of the screen's resolution (it scales its forms itself).
+# that the program is aware of each monitor's resolution (it scales its forms itself, and
+# again when one moves to a monitor of another resolution).
 #
 #   tests/packaging/win32_program_resources_test.sh PROGRAM.exe PRODUCT_NAME VERSION
 #
@@ -61,13 +62,17 @@ EOF
     fail "the manifest asks for no version 6 of the common controls (got '$common_controls')"
   fi
   # Unaware, the program would be stretched as a bitmap on a screen of more than 96 dpi;
-  # Wine does not do that, so only the declaration can be checked here.
+  # Wine does not do that, so only the declaration can be checked here: per-monitor v2
+  # first where the system reads dpiAwareness (then per-monitor), and per-monitor in the
+  # older dpiAware, which versions before per-monitor awareness read as system awareness.
   dpi_aware=$(python3 - "$work/manifest.xml" <<'EOF'
 import sys
 import xml.etree.ElementTree as tree
 root = tree.parse(sys.argv[1]).getroot()
-setting = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}dpiAware"
-print(" ".join((element.text or "").strip() for element in root.iter(setting)))
+for name, space in (("dpiAware", "2005"), ("dpiAwareness", "2016")):
+    setting = "{http://schemas.microsoft.com/SMI/%s/WindowsSettings}%s" % (space, name)
+    values = [(element.text or "").strip() for element in root.iter(setting)]
+    print("%s=%s" % (name, "|".join(values)))
 EOF
   )
   # Each version's identifier as Windows knows it; one mistyped is a version not named.
@@ -106,10 +111,11 @@ EOF
     fail "the manifest's requested execution level is '$level', expected 'asInvoker uiAccess=false'"
   fi
 
-  if [[ "$dpi_aware" == true ]]; then
-    pass "the manifest declares the program aware of the screen's resolution"
+  expected_dpi=$'dpiAware=true/pm\ndpiAwareness=PerMonitorV2, PerMonitor'
+  if [[ "$dpi_aware" == "$expected_dpi" ]]; then
+    pass "the manifest declares the program aware of each monitor's resolution (per-monitor v2)"
   else
-    fail "the manifest's dpiAware setting is '$dpi_aware', expected true"
+    fail "the manifest's DPI settings are '${dpi_aware//$'\n'/; }', expected '${expected_dpi//$'\n'/; }'"
   fi
 fi
 

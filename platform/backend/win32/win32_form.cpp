@@ -195,6 +195,17 @@ std::optional<LRESULT> Win32Form::form_message(UINT message, WPARAM wparam, LPAR
             }
             break;
 
+        // Moved to a screen of another resolution, or the screen's scale changed: the form
+        // scales its controls and takes the rectangle the system suggests (the program is
+        // aware of each monitor's resolution, so the system stretches nothing itself).
+        case WM_DPICHANGED: {
+            const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+            events_.native_resolution_changed(LOWORD(wparam), {suggested->left, suggested->top,
+                                                               suggested->right - suggested->left,
+                                                               suggested->bottom - suggested->top});
+            return 0;
+        }
+
         // The destructor unhooks the window before destroying it, so this is someone else
         // destroying it (DestroyWindow from elsewhere in the process), with no WM_CLOSE first.
         case WM_NCDESTROY:

@@ -19,7 +19,8 @@ LRESULT CALLBACK form_procedure(HWND window, UINT message, WPARAM wparam, LPARAM
 
 // A form: a window of the form class, made in place with its final rectangle and title
 // (under Wine each move of a form is a round trip to the X server and the window manager).
-// Its bounds are its outer rectangle, as SetWindowPos takes it. It paints its background in
+// Its bounds are its outer rectangle, as SetWindowPos takes it; on WM_DPICHANGED it hands the
+// new resolution and the suggested rectangle to its control. It paints its background in
 // its colour, and gives its controls what they ask their parent for when they paint.
 class Win32Form final : public NativeForm, public Win32Window {
 public:

@@ -35,6 +35,7 @@ AnsiString big5_caption()
 struct FormEvents final : NativeFormEvents {
     void native_close_requested() noexcept override {}
     void native_destroyed() noexcept override {}
+    void native_resolution_changed(int, const NativeRect&) noexcept override {}
 };
 
 struct ButtonEvents final : NativeButtonEvents {

@@ -58,7 +58,8 @@ public:
     bool GetOldCreateOrder() const { return old_create_order_; }
     void SetOldCreateOrder(bool value) { old_create_order_ = value; }
     // The screen resolution the layout was made for; a screen of another resolution scales
-    // the layout when the description has loaded.
+    // the layout when the description has loaded, and again whenever the form's native
+    // window reports that it is on a screen of another resolution.
     int GetPixelsPerInch() const { return pixels_per_inch_; }
     void SetPixelsPerInch(int value) { pixels_per_inch_ = value; }
     int GetTextHeight() const { return text_height_; }
@@ -91,6 +92,9 @@ protected:
 private:
     void native_close_requested() noexcept override;
     void native_destroyed() noexcept override;
+    // Scales the controls and fonts to the new resolution and takes the suggested bounds.
+    void native_resolution_changed(int pixels_per_inch,
+                                   const NativeRect& suggested) noexcept override;
 
     // Loads the description named after the class, once the derived class's members exist.
     void load_description();
@@ -104,6 +108,9 @@ private:
 
     void focus_first_control();
     void scale_to_screen();
+    // Scales the form's font and its controls' bounds and fonts from the resolution the
+    // layout is in now to `pixels_per_inch`, which it is in then.
+    void scale_contents(int pixels_per_inch);
     void keep_on_screen();
 
     TModalResult modal_result_ = mrNone;

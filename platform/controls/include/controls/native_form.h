@@ -17,6 +17,11 @@ public:
     // The window system destroyed the window without asking (another program did): it is
     // gone from the screen for good. The control must end what the window was for.
     virtual void native_destroyed() noexcept = 0;
+    // The window is now on a screen of `pixels_per_inch` (it moved to another monitor, or
+    // the monitor's scale changed). `suggested` is the outer rectangle the window system
+    // proposes for it there; the window keeps its old bounds until the control sets them.
+    virtual void native_resolution_changed(int pixels_per_inch,
+                                           const NativeRect& suggested) noexcept = 0;
 
 protected:
     ~NativeFormEvents() = default;
