@@ -139,14 +139,13 @@ void Win32ChildWindow::apply_font()
     if (font_handle_ && face == face_ && font_ == applied_font_) {
         return;
     }
-    FontHandle font = fonts_.font_for(font_, face);
+    HFONT font = fonts_.font_for(font_, face);
     if (!font) {
         return;
     }
     // A control not on the screen has nothing to redraw yet.
-    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()),
-                 IsWindowVisible(window_));
-    font_handle_ = std::move(font);  // the control has let go of the old one
+    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font), IsWindowVisible(window_));
+    font_handle_ = font;
     face_ = face;
     applied_font_ = font_;
 }

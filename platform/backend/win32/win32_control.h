@@ -28,7 +28,7 @@ public:
                                              HBRUSH parent_brush) noexcept;
 
 protected:
-    // The control's fonts come from `fonts`, which outlives it.
+    // The control's fonts come from `fonts`, which outlives it and keeps them.
     Win32ChildWindow(const wchar_t* system_class, DWORD style, Win32Window& parent,
                      const NativeWindowState& state, const FontSource& fonts);
     // Unhooks first, so that the messages destruction sends do not reach this object; if
@@ -64,7 +64,7 @@ private:
     NativeFont applied_font_;
     AnsiString chosen_for_;  // the text the face was chosen for
     std::wstring face_;
-    FontHandle font_handle_;
+    HFONT font_handle_ = nullptr;  // fonts_'s, shared with every control drawn in it
 };
 
 LRESULT CALLBACK control_procedure(HWND window, UINT message, WPARAM wparam,

@@ -22,16 +22,13 @@ bool same_face(std::wstring_view a, std::wstring_view b)
 }
 
 // Called from inside the system's enumeration, which an exception must not unwind through:
-// running out of memory ends the enumeration with the faces collected so far.
+// running out of memory ends the enumeration with the faces collected so far. A face comes
+// once for each character set it has; the duplicates go after the enumeration, at once.
 int CALLBACK collect_face(const LOGFONTW* found, const TEXTMETRICW*, DWORD, LPARAM list) noexcept
 {
     try {
-        auto& names = *reinterpret_cast<std::vector<std::wstring>*>(list);
-        std::wstring name = found->lfFaceName;
-        if (!name.empty() && name.front() != L'@' &&
-            std::ranges::none_of(names,
-                                 [&](const std::wstring& n) { return same_face(n, name); })) {
-            names.push_back(std::move(name));
+        if (found->lfFaceName[0] != L'\0' && found->lfFaceName[0] != L'@') {
+            reinterpret_cast<std::vector<std::wstring>*>(list)->emplace_back(found->lfFaceName);
         }
         return 1;
     } catch (...) {
@@ -240,9 +237,19 @@ private:
                 return face;
             }
         }
-        for (const std::wstring& face : installed_faces(dc, charset)) {
+        // Every installed face: those that declare the text's character set first, the rest
+        // listed only if none of those will do (the full list is several times as long).
+        const std::vector<std::wstring>& declaring = installed_faces(dc, charset);
+        for (const std::wstring& face : declaring) {
             if (pick(face)) {
                 return face;
+            }
+        }
+        if (charset != DEFAULT_CHARSET) {
+            for (const std::wstring& face : installed_faces(dc, DEFAULT_CHARSET)) {
+                if (!std::ranges::binary_search(declaring, face, face_less) && pick(face)) {
+                    return face;
+                }
             }
         }
         if (!first_with_all.empty()) {
@@ -287,31 +294,19 @@ private:
         return answer;
     }
 
-    // Every installed face, those that declare `charset` first, each group in alphabetical
-    // order; vertical variants ('@') left out.
+    // The installed faces that declare `charset` (DEFAULT_CHARSET: every face), in
+    // alphabetical order; vertical variants ('@') left out. Listed once for each.
     const std::vector<std::wstring>& installed_faces(HDC dc, BYTE charset)
     {
-        const auto known = installed_.find(charset);
-        if (known != installed_.end()) {
-            return known->second;
+        const auto [entry, is_new] = installed_.try_emplace(charset);
+        std::vector<std::wstring>& faces = entry->second;
+        if (is_new) {
+            LOGFONTW query{};
+            query.lfCharSet = charset;
+            EnumFontFamiliesExW(dc, &query, collect_face, reinterpret_cast<LPARAM>(&faces), 0);
+            std::ranges::stable_sort(faces, face_less);
+            faces.erase(std::ranges::unique(faces, same_face).begin(), faces.end());
         }
-        std::vector<std::wstring> preferred = enumerate(dc, charset);
-        std::vector<std::wstring> all = enumerate(dc, DEFAULT_CHARSET);
-        std::erase_if(all, [&](const std::wstring& face) {
-            return std::ranges::any_of(preferred,
-                                       [&](const std::wstring& p) { return same_face(p, face); });
-        });
-        preferred.insert(preferred.end(), all.begin(), all.end());
-        return installed_.emplace(charset, std::move(preferred)).first->second;
-    }
-
-    static std::vector<std::wstring> enumerate(HDC dc, BYTE charset)
-    {
-        std::vector<std::wstring> faces;
-        LOGFONTW query{};
-        query.lfCharSet = charset;
-        EnumFontFamiliesExW(dc, &query, collect_face, reinterpret_cast<LPARAM>(&faces), 0);
-        std::ranges::sort(faces, face_less);
         return faces;
     }
 

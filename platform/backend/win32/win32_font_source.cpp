@@ -1,8 +1,5 @@
 #include "win32_font_source.h"
 
-#include <optional>
-#include <utility>
-
 #include "win32_font_choice.h"
 #include "win32_text.h"
 
@@ -22,12 +19,15 @@ const std::wstring& FontSource::face_for(const NativeFont& font, const AnsiStrin
     return chosen_face_;
 }
 
-FontHandle FontSource::font_for(const NativeFont& font, const std::wstring& face) const
+HFONT FontSource::font_for(const NativeFont& font, const std::wstring& face) const
 {
-    if (made_ && font == made_font_ && face == made_face_) {
-        return std::move(made_);
+    FontKey key{font.face,      font.pixel_height, font.bold, font.italic,
+                font.underline, font.strike_out,   face};
+    auto found = fonts_.find(key);
+    if (found == fonts_.end()) {
+        found = fonts_.emplace(std::move(key), FontHandle(create_font(font, face))).first;
     }
-    return FontHandle(create_font(font, face));
+    return found->second.get();
 }
 
 NativeSize FontSource::measure(const NativeFont& font, const AnsiString& text) const
@@ -36,15 +36,12 @@ NativeSize FontSource::measure(const NativeFont& font, const AnsiString& text) c
     if (!dc) {
         return {};
     }
-    const std::wstring& face = face_for(font, text);
-    if (!made_ || font != made_font_ || face != made_face_) {
-        made_.reset(create_font(font, face));
-        made_font_ = font;
-        made_face_ = face;
-    }
-    std::optional<ScopedSelection> selected;
-    if (made_) {
-        selected.emplace(dc, made_.get());
+    // The DC keeps the font it measured with last (one fonts_ keeps): a form's labels
+    // mostly share one, and selecting it again would cost the system a font lookup.
+    HFONT made = font_for(font, face_for(font, text));
+    HGDIOBJ wanted = made ? made : GetStockObject(SYSTEM_FONT);
+    if (GetCurrentObject(dc, OBJ_FONT) != wanted) {
+        SelectObject(dc, wanted);
     }
     const std::wstring wide = to_wide(text);
     if (wide.empty()) {

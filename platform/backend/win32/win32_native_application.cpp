@@ -25,8 +25,8 @@ class Win32NativeApplication final : public NativeApplication {
 public:
     NativeFactory& factory() override { return factory_; }
 
-    // One message loop a call: each message goes through the dialog manager when it is for
-    // a form, so Tab, Shift+Tab and Space work there as in a dialog; the condition is
+    // One message loop a call: each key message goes through the dialog manager when it is
+    // for a form, so Tab, Shift+Tab and Space work there as in a dialog; the condition is
     // checked after every message. A nested call runs inside the dispatch of an outer one.
     // WM_QUIT (nothing here posts it) ends every loop: each passes it on to the one outside.
     void run_until(const std::function<bool()>& done) override
@@ -41,6 +41,14 @@ public:
             if (got == 0) {
                 PostQuitMessage(static_cast<int>(message.wParam));
                 return;
+            }
+            // Only keyboard input concerns the dialog manager (for any other message it
+            // would just dispatch), and only key messages are translated into characters;
+            // the rest, most of them (painting, the mouse, timers), go straight to their
+            // window.
+            if (message.message < WM_KEYFIRST || message.message > WM_KEYLAST) {
+                DispatchMessageW(&message);
+                continue;
             }
             HWND form = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
             if (form && win32::FormClass::is_form(form) && IsDialogMessageW(form, &message)) {
