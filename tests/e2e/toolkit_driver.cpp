@@ -5,14 +5,16 @@
 // Form1. Each step writes what the toolkit shows, one line, to the file named by
 // TOOLKIT_DRIVER_REPORT; the test compares the lines. Where TOOLKIT_DRIVER_PICTURES names a
 // folder, each form, once shown, also goes there as the toolkit lays it out (NAME.txt: its
-// client area's size, then each control's rectangle in it, named controlN), and the scenario waits
-// until the test has taken its screenshot (NAME.taken appears).
+// client area's size, then each control's rectangle in it, named controlN) and as it paints it
+// (NAME-grab.png, the client area's own rendering), and the scenario waits until the test has
+// taken its screenshot (NAME.taken appears).
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -94,6 +96,10 @@ private:
         }
         const QDir folder(pictures_);
         if (!QFileInfo::exists(folder.filePath(title + ".txt"))) {
+            // The rendering first: the test starts once the layout exists.
+            if (!window->grab().save(folder.filePath(title + "-grab.png"))) {
+                say("cannot write " + folder.filePath(title + "-grab.png"));
+            }
             QFile layout(folder.filePath(title + ".txt"));
             if (!layout.open(QIODevice::WriteOnly)) {
                 say("cannot write " + layout.fileName());

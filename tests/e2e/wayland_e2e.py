@@ -5,8 +5,9 @@ through the toolkit (toolkit_driver.cpp, preloaded; never part of the program). 
 what the toolkit shows at each step, and what the program told the compositor (the Wayland
 protocol log): both windows' titles, and Form2 made a child of Form1's window. And that
 each form shows every control whole: by the toolkit's geometry (each control inside the
-client area, which holds what the description places); weston's screenshot of each form is
-left with the artifacts to look at.
+client area, which holds what the description places), and by weston's screenshot of each
+form: the form's own rendering is found on the screen, and each control's rectangle there lies
+inside the window and the screen and is painted, not the window's bare background.
 
 usage: wayland_e2e.py PROGRAM DRIVER_LIBRARY ARTIFACTS_DIR
 Prints PASS/FAIL lines and exits 1 if any check failed.
@@ -57,6 +58,10 @@ def main():
            and key not in ("DISPLAY", "LANGUAGE", "LD_PRELOAD")}
     env.update(LANG="C.UTF-8", XDG_RUNTIME_DIR=runtime,
                XDG_CONFIG_HOME=os.path.join(work, "config"))
+    # No fading in of the desktop or of windows: a screenshot shows them as painted.
+    os.mkdir(env["XDG_CONFIG_HOME"])
+    with open(os.path.join(env["XDG_CONFIG_HOME"], "weston.ini"), "w") as ini:
+        ini.write("[shell]\nstartup-animation=none\nanimation=none\nclose-animation=none\n")
     socket = "wayland-e2e"
     processes = []
     try:
@@ -127,7 +132,101 @@ def check_form_on_screen(checks, form, pictures, env, artifacts):
     shot = os.path.join(artifacts, f"{form}-screen.png")
     taken = take_screenshot(env, shot)
     open(os.path.join(pictures, form + ".taken"), "w").close()
-    checks.check(taken, f"weston took a screenshot with {form} shown ({shot})")
+    if checks.check(taken, f"weston took a screenshot with {form} shown ({shot})"):
+        rendering = os.path.join(pictures, form + "-grab.png")
+        if checks.check(os.path.exists(rendering), f"the driver saved {form}'s rendering"):
+            grab = os.path.join(artifacts, f"{form}-grab.png")
+            shutil.copy(rendering, grab)
+            check_drawn_on_screen(checks, form, shot, grab, controls)
+
+
+# How far the form's rendering may differ from the screen where it is found (normalised RMSE):
+# the compositor composes the same pixels, but the search must not need them exact.
+MATCH_LIMIT = 0.05
+# The coarse search runs on both pictures scaled by this, since a full screen is slow.
+COARSE = 4
+
+
+def check_drawn_on_screen(checks, form, shot, grab, controls):
+    """Finds the form's rendering (its client area as the toolkit paints it) in the screenshot,
+    coarsely on scaled copies and then exactly near that place; then each control, moved to
+    where the window is, must lie inside the window and the screen and show more than the
+    window's background colour."""
+    screen_w, screen_h = image_size(shot)
+    grab_w, grab_h = image_size(grab)
+    with tempfile.TemporaryDirectory(prefix="match.") as folder:
+        scaled_shot, scaled_grab, near = (os.path.join(folder, name) for name in
+                                          ("shot.png", "grab.png", "near.png"))
+        magick(["convert", shot, "-alpha", "off", "-sample", f"{100 // COARSE}%", scaled_shot])
+        magick(["convert", grab, "-alpha", "off", "-sample", f"{100 // COARSE}%", scaled_grab])
+        coarse = subimage_search(scaled_shot, scaled_grab)
+        if not checks.check(coarse is not None, f"{form}'s rendering is found roughly in the "
+                                                f"screenshot ({coarse})"):
+            return
+        margin = 2 * COARSE
+        left = max(0, coarse[1] * COARSE - margin)
+        top = max(0, coarse[2] * COARSE - margin)
+        magick(["convert", shot, "-alpha", "off", "-crop",
+                f"{grab_w + 2 * margin}x{grab_h + 2 * margin}+{left}+{top}", "+repage", near])
+        found = subimage_search(near, grab)
+    if not checks.check(found is not None and found[0] <= MATCH_LIMIT,
+                        f"{form}'s {grab_w} x {grab_h} rendering is on the screen: "
+                        f"RMSE {found and found[0]} (at most {MATCH_LIMIT})"):
+        return
+    window_x, window_y = left + found[1], top + found[2]
+    print(f"  {form}'s client area is at {window_x},{window_y} on the screen "
+          f"(RMSE {found[0]:.4f})")
+    background = dominant_colour(grab)
+    for name, (x, y, w, h) in sorted(controls.items()):
+        on_x, on_y = window_x + x, window_y + y
+        inside = (0 <= x and 0 <= y and x + w <= grab_w and y + h <= grab_h and
+                  0 <= on_x and 0 <= on_y and on_x + w <= screen_w and on_y + h <= screen_h)
+        if not checks.check(inside, f"{form}'s {name}, at {on_x},{on_y} ({w} x {h}) on the "
+                                    f"screen, lies inside its window ({grab_w} x {grab_h} at "
+                                    f"{window_x},{window_y}) and the {screen_w} x {screen_h} "
+                                    f"screen"):
+            continue
+        crop = [shot, "-crop", f"{w}x{h}+{on_x}+{on_y}", "+repage"]
+        colours = int(magick(["convert", *crop, "-format", "%k", "info:"]))
+        painted = differing_pixels(crop, f"{w}x{h}", background)
+        checks.check(colours > 1 and painted >= max(20, w * h // 100),
+                     f"{form}'s {name} is drawn on the screen: {colours} colours, {painted} of "
+                     f"{w * h} pixels differ from the background {background}")
+
+
+def magick(command):
+    done = subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                          timeout=120)
+    return done.stdout.strip() or done.stderr.strip()
+
+
+def image_size(path):
+    width, height = magick(["identify", "-format", "%w %h", path]).split()
+    return int(width), int(height)
+
+
+def subimage_search(screen, picture):
+    """(normalised RMSE, x, y) of the best place of the picture file in the screen file."""
+    answer = magick(["compare", "-metric", "RMSE", "-subimage-search",
+                     "-dissimilarity-threshold", "1", screen, picture, "null:"])
+    match = re.search(r"\(([\d.e+-]+)\) @ (\d+),(\d+)", answer)
+    return (float(match[1]), int(match[2]), int(match[3])) if match else None
+
+
+def dominant_colour(path):
+    """The colour most of the picture has: the window's background."""
+    histogram = magick(["convert", path, "-alpha", "off", "-format", "%c", "histogram:info:"])
+    count, colour = max((int(line.split(":")[0]), line.split()[-1])
+                        for line in histogram.splitlines() if ":" in line)
+    return colour
+
+
+def differing_pixels(crop, size, colour):
+    """How many pixels of the cropped screenshot are not (nearly) the given colour."""
+    answer = magick(["convert", *crop, "-alpha", "off", "(", "-size", size, f"xc:{colour}", ")",
+                     "-compose", "difference", "-composite", "-colorspace", "gray",
+                     "-threshold", "5%", "-format", "%[fx:round(mean*w*h)]", "info:"])
+    return int(answer)
 
 
 def description_controls(form):
