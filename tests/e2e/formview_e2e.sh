@@ -6,43 +6,20 @@
 # Prints PASS:/FAIL: lines and "N passed, M failed"; exits non-zero if anything failed.
 set -euo pipefail
 
-if [[ $# -ne 3 ]]; then
-    echo "usage: $0 FORMVIEW FORM ARTIFACTS_DIR" >&2
-    exit 2
-fi
+here=$(dirname "$(realpath "$0")")
+source "$here/../../scripts/test_helpers.sh"
+source "$here/../../scripts/private_display.sh"
+
+[[ $# -eq 3 ]] || usage "FORMVIEW FORM ARTIFACTS_DIR"
 formview=$(realpath -- "$1")
 form=$(realpath -- "$2")
 artifacts=$3
-
-passed=0
-failed=0
-pass() {
-    printf 'PASS: %s\n' "$*"
-    passed=$((passed + 1))
-}
-fail() {
-    printf 'FAIL: %s\n' "$*"
-    failed=$((failed + 1))
-}
-note() { printf '      %s\n' "$*"; }
 
 work=$(mktemp -d /tmp/formview_e2e.XXXXXX)
 xvfb_pid=""
 openbox_pid=""
 view_pid=""
 finished=0
-
-stop_process() {  # PID: TERM, then KILL if it lingers
-    local pid=$1 i
-    [[ -n "$pid" ]] || return 0
-    kill "$pid" 2>/dev/null || return 0
-    for ((i = 0; i < 40; i++)); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-}
 
 on_exit() {
     local status=$?
@@ -59,30 +36,9 @@ on_exit() {
 }
 trap on_exit EXIT
 
-for tool in Xvfb openbox xdotool xwininfo xprop; do
-    command -v "$tool" >/dev/null || { fail "$tool is not installed (bash scripts/setup.sh gui)"; exit 1; }
-done
+require_tools "bash scripts/setup.sh gui" Xvfb openbox xdotool xwininfo xprop || exit 1
 mkdir -p "$artifacts"
 
-now_us() { echo "${EPOCHREALTIME/./}"; }
-wait_until() {  # SECONDS COMMAND...: runs COMMAND every 20 ms until it succeeds
-    local deadline=$(($(now_us) + $1 * 1000000))
-    shift
-    until "$@"; do
-        (($(now_us) < deadline)) || return 1
-        sleep 0.02
-    done
-}
-holds_for() {  # MILLISECONDS COMMAND...: whether COMMAND keeps succeeding that long
-    local deadline=$(($(now_us) + $1 * 1000))
-    shift
-    while (($(now_us) < deadline)); do
-        "$@" || return 1
-        sleep 0.05
-    done
-}
-
-source "$(dirname "$(realpath "$0")")/../../scripts/private_display.sh"
 start_xvfb "$artifacts/xvfb.log" || { fail "Xvfb did not start (see xvfb.log)"; exit 1; }
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
 export LANG=C.UTF-8 XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
@@ -90,7 +46,7 @@ mkdir -p "$XDG_CONFIG_HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 start_openbox "$artifacts/openbox.log" || { fail "openbox did not start (see openbox.log)"; exit 1; }
 
-window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+window_named() { windows_named "$1" | head -n 1; }
 shows() { [[ -n $(window_named "$1") ]]; }
 client_place() {  # ID -> "left top"
     xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X:/ { x = $4 }
@@ -148,7 +104,7 @@ expect_kept() {  # WHAT CAPTION MESSAGE: the last good window stays and the mess
     else
         fail "$1: standard error lacks '$3': $(cat "$work/err")"
     fi
-    holds_for 500 shows "$2" && pass "$1: the window titled $2 stays" ||
+    holds_for 1 shows "$2" && pass "$1: the window titled $2 stays" ||
         fail "$1: the window titled $2 went"
 }
 
