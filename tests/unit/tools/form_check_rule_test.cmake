@@ -10,11 +10,8 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-foreach(var FORMCHECK FORMS_DIR MODULE_DIR NINJA WORK_DIR)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "form_check_rule_test.cmake needs -D${var}=...")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/script_checks.cmake)
+require_definitions(FORMCHECK FORMS_DIR MODULE_DIR NINJA WORK_DIR)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 set(project ${WORK_DIR}/project)
@@ -36,12 +33,6 @@ check_form_descriptions(program forms/Unit2.form TForm2)
 ")
 file(READ ${FORMS_DIR}/Unit2.form original)
 file(WRITE ${description} "${original}")
-
-set(failures 0)
-macro(fail text)
-  message(SEND_ERROR "${text}")
-  math(EXPR failures "${failures} + 1")
-endmacro()
 
 execute_process(COMMAND ${CMAKE_COMMAND} -G Ninja -DCMAKE_MAKE_PROGRAM=${NINJA} -S ${project}
                         -B ${build}
@@ -119,6 +110,4 @@ if(code EQUAL 0 OR NOT out MATCHES "formcheck")
   fail("the build passed without its checker (exit code ${code}):\n${out}")
 endif()
 
-if(failures GREATER 0)
-  message(FATAL_ERROR "${failures} failure(s)")
-endif()
+finish_checks()

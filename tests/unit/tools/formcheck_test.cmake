@@ -10,11 +10,8 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-foreach(var FORMCHECK FORMCONV FORMS_DIR WORK_DIR)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "formcheck_test.cmake needs -D${var}=...")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/script_checks.cmake)
+require_definitions(FORMCHECK FORMCONV FORMS_DIR WORK_DIR)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR}/forms)
@@ -29,12 +26,6 @@ if(NOT code EQUAL 0)
 endif()
 string(REPLACE "  end\nend\n" "end\n" unclosed "${unit2}")
 file(WRITE ${WORK_DIR}/forms/unclosed.form "${unclosed}")
-
-set(failures 0)
-macro(fail text)
-  message(SEND_ERROR "${text}")
-  math(EXPR failures "${failures} + 1")
-endmacro()
 
 # expect(EXIT_CODE OUTPUT_REGEX ARG...): formcheck ARG... in WORK_DIR exits with EXIT_CODE
 # and prints what OUTPUT_REGEX matches as a whole (standard output and error together).
@@ -75,6 +66,4 @@ if(EXISTS ${WORK_DIR}/Unit2.checked)
   fail("the stamp stayed after a mismatch")
 endif()
 
-if(failures GREATER 0)
-  message(FATAL_ERROR "${failures} failure(s)")
-endif()
+finish_checks()

@@ -13,21 +13,11 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-foreach(var FORMCONV DATA_DIR FORMS_DIR WORK_DIR)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "formconv_test.cmake needs -D${var}=...")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/script_checks.cmake)
+require_definitions(FORMCONV DATA_DIR FORMS_DIR WORK_DIR)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
-set(failures 0)
-
-macro(fail text)
-  message(SEND_ERROR "${text}")
-  math(EXPR failures "${failures} + 1")
-endmacro()
-
 file(GLOB samples ${DATA_DIR}/*.form ${FORMS_DIR}/*.form)
 if(NOT samples)
   fail("no sample forms found in ${DATA_DIR} or ${FORMS_DIR}")
@@ -142,6 +132,4 @@ if(NOT code EQUAL 1 OR NOT stderr STREQUAL "${WORK_DIR}/missing.form: cannot ope
   fail("formconv on a missing file: exit code ${code}: ${stderr}")
 endif()
 
-if(failures GREATER 0)
-  message(FATAL_ERROR "${failures} formconv check(s) failed")
-endif()
+finish_checks()

@@ -9,20 +9,11 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-foreach(var FORMCONV FORMS_DIR WORK_DIR)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "formconv_text_conversion_test.cmake needs -D${var}=...")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/script_checks.cmake)
+require_definitions(FORMCONV FORMS_DIR WORK_DIR)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
-set(failures 0)
-macro(fail text)
-  message(SEND_ERROR "${text}")
-  math(EXPR failures "${failures} + 1")
-endmacro()
-
 # Sets `code`, `text` (standard output) and `errors` of formconv ARG... in WORK_DIR.
 macro(formconv)
   execute_process(COMMAND ${FORMCONV} ${ARGN} WORKING_DIRECTORY ${WORK_DIR}
@@ -104,6 +95,4 @@ if(NOT shown)
   fail("git log -p does not show the changed line:\n${out}")
 endif()
 
-if(failures GREATER 0)
-  message(FATAL_ERROR "${failures} failure(s)")
-endif()
+finish_checks()

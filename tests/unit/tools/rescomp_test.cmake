@@ -7,21 +7,11 @@
 # PRINT_ACTUAL shows what each bad script prints, for writing a new .expected by hand; it
 # never writes one.
 
-foreach(var RESCOMP DATA_DIR WORK_DIR)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "rescomp_test.cmake needs -D${var}=...")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/script_checks.cmake)
+require_definitions(RESCOMP DATA_DIR WORK_DIR)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
-set(failures 0)
-
-macro(fail text)
-  message(SEND_ERROR "${text}")
-  math(EXPR failures "${failures} + 1")
-endmacro()
-
 # Paths are relative to DATA_DIR, so the messages do not depend on where the tree is.
 file(GLOB bad_scripts RELATIVE ${DATA_DIR} ${DATA_DIR}/bad/*.rc)
 list(SORT bad_scripts)
@@ -96,6 +86,4 @@ else()
   endif()
 endif()
 
-if(failures GREATER 0)
-  message(FATAL_ERROR "${failures} rescomp check(s) failed")
-endif()
+finish_checks()
