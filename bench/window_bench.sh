@@ -3,8 +3,10 @@
 # with no window manager, then under openbox, then the Windows build next to the plain Win32
 # peer under Wine (openbox still running). Each program runs from a stripped copy, so that
 # the executable sizes compare code and data, not debug information.
-# Usage: window_bench.sh [--quick] LINUX_BUILD [WIN32_BUILD]
+# Usage: window_bench.sh [--quick | --rounds N] LINUX_BUILD [WIN32_BUILD]
 #   without WIN32_BUILD  the Linux tables only
+#   --rounds N           N measured rounds a set-up (15 by default); more rounds narrow the
+#                        medians on a busy machine
 #   --quick              one round, no warm-up, 100 ms of stillness: shows that every program
 #                        goes through the whole sequence (a test runs it so); its figures
 #                        mean nothing
@@ -17,6 +19,10 @@ if [[ "${1:-}" == --quick ]]; then
     timing=(--rounds 1 --warmup 0 --quiet-ms 100)
     rounds=1
     shift
+elif [[ "${1:-}" == --rounds && "${2:-}" =~ ^[1-9][0-9]*$ ]]; then
+    timing=(--rounds "$2")
+    rounds=$2
+    shift 2
 fi
 if [[ $# -lt 1 || $# -gt 2 ]]; then
     echo "usage: $0 [--quick] LINUX_BUILD [WIN32_BUILD]" >&2
