@@ -81,14 +81,14 @@ linux_table() {
         peer_qt_uiloader="$qt_uiloader" || status=1
 }
 
-echo "### Linux, Xvfb without a window manager ($rounds rounds; median (min–max))"
+echo "### Linux, Xvfb without a window manager ($rounds rounds; median (min–max); ratio of the medians (middle half of the rounds' ratios))"
 echo
 linux_table
 echo
 
 start_openbox "$work/openbox.log" || { echo "window_bench.sh: openbox did not start" >&2; exit 1; }
 
-echo "### Linux, Xvfb with openbox ($rounds rounds; median (min–max))"
+echo "### Linux, Xvfb with openbox ($rounds rounds; median (min–max); ratio of the medians (middle half of the rounds' ratios))"
 echo
 linux_table
 echo
@@ -105,7 +105,7 @@ bash "$here/../scripts/wine_prefix.sh" "$wine_prefix" >&2
 export WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wineserver -p || true  # one may be running for this prefix already
 wine_started=1
-echo "### Windows build under Wine, Xvfb with openbox ($rounds rounds; median (min–max))"
+echo "### Windows build under Wine, Xvfb with openbox ($rounds rounds; median (min–max); ratio of the medians (middle half of the rounds' ratios))"
 echo
 "$stopwatch" "${timing[@]}" --client-origin 4,23 ours_win32="wine $ours_exe" \
     peer_win32="wine $win32_exe" || status=1

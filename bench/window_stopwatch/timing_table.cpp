@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace stopwatch {
 
@@ -23,6 +24,28 @@ Summary summarise(std::vector<double> values)
     const std::size_t n = values.size();
     const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
     return {values.front(), median, values.back()};
+}
+
+// The middle half of the ratios of paired runs (each round runs every program once, in
+// turn), which a drift of the machine's speed over the rounds moves far less than it moves
+// either program's own range.
+std::pair<double, double> paired_ratio_quartiles(const std::vector<double>& ours,
+                                                 const std::vector<double>& theirs)
+{
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < ours.size() && i < theirs.size(); ++i) {
+        if (theirs[i] > 0) {
+            ratios.push_back(ours[i] / theirs[i]);
+        }
+    }
+    if (ratios.empty()) {
+        return {0, 0};
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const auto at = [&](double q) {
+        return ratios[static_cast<std::size_t>(q * static_cast<double>(ratios.size() - 1) + 0.5)];
+    };
+    return {at(0.25), at(0.75)};
 }
 
 std::string format(const char* pattern, double value)
@@ -56,6 +79,10 @@ void print_timing_table(std::ostream& out, const std::vector<ProgramFigures>& fi
             return;
         }
     }
+    // A failed run leaves its round unpaired, and then no round is paired with certainty.
+    const bool paired = std::all_of(figures.begin(), figures.end(), [&](const ProgramFigures& f) {
+        return f.runs.size() == figures[0].runs.size();
+    });
     const Measure measures[] = {
         {"exec → Form1 mapped (ms)", "%.1f", true,
          [](const ProgramFigures&, const RunFigures& r) { return r.form1_mapped; }},
@@ -94,12 +121,12 @@ void print_timing_table(std::ostream& out, const std::vector<ProgramFigures>& fi
 
     for (const Measure& measure : measures) {
         std::vector<Summary> summaries;
-        for (const ProgramFigures& f : figures) {
-            std::vector<double> values;
-            for (const RunFigures& run : f.runs) {
-                values.push_back(measure.value(f, run));
+        std::vector<std::vector<double>> values(figures.size());
+        for (std::size_t i = 0; i < figures.size(); ++i) {
+            for (const RunFigures& run : figures[i].runs) {
+                values[i].push_back(measure.value(figures[i], run));
             }
-            summaries.push_back(summarise(values));
+            summaries.push_back(summarise(values[i]));
         }
         out << "| " << measure.name << " |";
         for (const Summary& s : summaries) {
@@ -114,8 +141,12 @@ void print_timing_table(std::ostream& out, const std::vector<ProgramFigures>& fi
             out << ' '
                 << (summaries[i].median > 0
                         ? format("%.2f×", summaries[0].median / summaries[i].median)
-                        : std::string("–"))
-                << " |";
+                        : std::string("–"));
+            if (measure.with_range && paired && summaries[i].median > 0) {
+                const auto [low, high] = paired_ratio_quartiles(values[0], values[i]);
+                out << " (" << format("%.2f", low) << "–" << format("%.2f", high) << ')';
+            }
+            out << " |";
         }
         out << '\n';
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The figures of many runs as one Markdown table: for each measure the median and the range
-// of every program, then the first program's median over each other program's.
+// of every program, then the first program's median over each other program's, with the
+// middle half (interquartile range) of the rounds' own ratios when every round ran them all.
 #include <ostream>
 #include <vector>
 

@@ -224,10 +224,13 @@ void TForm::Close()
         SetModalResult(mrCancel);
         return;
     }
-    Hide();
+    // The main form's window goes with the application, at once: hiding it first would cost
+    // the window system a round of unmapping and activation the exit makes moot.
     if (Application->MainForm() == this) {
         Application->Terminate();
+        return;
     }
+    Hide();
 }
 
 // A form that takes no input (disabled, or behind a modal one) ignores its frame's close
@@ -305,13 +308,21 @@ TModalResult TForm::ShowModal()
         std::vector<WeakRef<TForm>>& forms;
         WeakRef<TForm>& previous;
         WeakRef<TWinControl>& previous_focus;
-        ~Restore()
+        bool input_given_back = false;
+        void give_back_input()
         {
+            if (std::exchange(input_given_back, true)) {
+                return;
+            }
             for (WeakRef<TForm>& form : forms) {
                 if (form) {
                     form->unblock_input();
                 }
             }
+        }
+        ~Restore()
+        {
+            give_back_input();
             if (previous && previous->GetVisible()) {
                 previous->native_form()->activate();
                 if (previous_focus && previous_focus->CanFocus()) {
@@ -332,6 +343,10 @@ TModalResult TForm::ShowModal()
     WeakRef<TForm> self(this);
     auto end_display = [&] {
         modal_ = false;
+        // The other windows take input again before this one hides, so that the window
+        // system hands the activation straight to the one below rather than away from the
+        // program and back.
+        restore.give_back_input();
         Hide();
         native_form()->set_modal_owner(nullptr);
         modal_blocks_ = blocks_outside;

@@ -85,9 +85,11 @@ void Win32ChildWindow::show_text(const AnsiString& text)
     if (!window_) {
         return;
     }
+    // The face first, as the new text may need glyphs the old one has not: the control
+    // redraws on its new text, once and in the face it is to keep.
     text_ = text;
+    apply_font();
     SetWindowTextW(window_, to_wide(text_).c_str());
-    apply_font();  // the new text may need glyphs the face has not
 }
 
 std::string Win32ChildWindow::shown_text() const
@@ -143,8 +145,8 @@ void Win32ChildWindow::apply_font()
     if (!font) {
         return;
     }
-    // A control not on the screen has nothing to redraw yet.
-    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font), IsWindowVisible(window_));
+    // Not redrawn here: its callers redraw it next (with its new text, or its colour too).
+    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     font_handle_ = font;
     face_ = face;
     applied_font_ = font_;

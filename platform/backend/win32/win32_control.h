@@ -55,6 +55,7 @@ private:
     LRESULT message(UINT message, WPARAM wparam, LPARAM lparam) noexcept;
     // The face is chosen for the text as well as the font: see win32_font_choice.h.
     // Choosing probes the system's fonts, so it is done again only for another font or text.
+    // The control is not redrawn: that is the caller's.
     void apply_font();
 
     WNDPROC system_procedure_ = nullptr;  // the class procedure the window was made with
