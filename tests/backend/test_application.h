@@ -92,6 +92,14 @@ public:
     std::vector<TestForm*> forms() const;
     TestForm* active_form() const { return active_; }
 
+    // Every call made on any window so far, in order: on which window, and which call. For
+    // the order of calls on different windows; a window's own are in TestWindow::calls.
+    struct Call {
+        const TestWindow* window;  // compared only: it may be gone
+        std::string name;
+    };
+    const std::vector<Call>& call_log() const { return call_log_; }
+
 private:
     friend class TestFactory;
     friend class TestWindow;
@@ -101,6 +109,10 @@ private:
     void window_made(TestWindow& window);
     void window_destroyed(TestWindow& window);
     void make_active(TestForm* form) { active_ = form; }
+    void log_call(const TestWindow& window, const char* call)
+    {
+        call_log_.push_back({&window, call});
+    }
 
     TestFactory factory_{*this};
     std::mutex mutex_;  // guards tasks_ and woken_, which other threads reach
@@ -114,6 +126,7 @@ private:
     std::string window_icon_;
     std::vector<TestWindow*> windows_;
     std::vector<Destroyed> destroyed_;
+    std::vector<Call> call_log_;
     TestForm* active_ = nullptr;
     int refused_in_ = -1;  // none refused when below 0
 };

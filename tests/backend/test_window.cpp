@@ -41,6 +41,12 @@ void TestWindow::go()
     }
 }
 
+void TestWindow::record(const char* call)
+{
+    calls_.emplace_back(call);
+    application_.log_call(*this, call);
+}
+
 bool TestWindow::on_screen() const
 {
     return !gone_ && state_.visible && (!parent_ || parent_->on_screen());

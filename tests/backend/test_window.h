@@ -49,7 +49,7 @@ protected:
     // Takes the windows under it along.
     virtual ~TestWindow();
 
-    void record(const char* call) { calls_.emplace_back(call); }
+    void record(const char* call);
     // The window and everything under it are gone from the screen.
     virtual void go();
     // What a kind does once it was shown or hidden, enabled or disabled.

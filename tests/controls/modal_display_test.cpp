@@ -90,6 +90,35 @@ TEST_F(ModalDisplay, TheDialogIsOwnedByTheFormThatHadTheFocus)
     EXPECT_EQ(window(dialog).modal_owner(), nullptr);
 }
 
+// The windows below take input again before the modal one hides: a window system hands the
+// activation to the next window that takes input, which would otherwise be none of the
+// program's, and the activation would leave the program and come back.
+TEST_F(ModalDisplay, TheOtherWindowsTakeInputBeforeTheModalOneHides)
+{
+    TProbeForm* dialog = new_dialog();
+    post([&] { dialog->SetModalResult(mrOk); });
+    const std::size_t before = backend().call_log().size();
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+
+    const auto& log = backend().call_log();
+    const auto last_on = [&](const test_backend::TestWindow& of, const char* call) {
+        std::size_t found = log.size();
+        for (std::size_t i = before; i < log.size(); ++i) {
+            if (log[i].window == &of && log[i].name == call) {
+                found = i;
+            }
+        }
+        return found;
+    };
+    const std::size_t main_enabled = last_on(window(main), "set_enabled");
+    const std::size_t dialog_hidden = last_on(window(dialog), "set_visible");
+    ASSERT_LT(main_enabled, log.size());
+    ASSERT_LT(dialog_hidden, log.size());
+    EXPECT_LT(main_enabled, dialog_hidden);
+    EXPECT_TRUE(window(main).takes_input());
+    EXPECT_FALSE(window(dialog).shown());
+}
+
 // The window system asks a form that takes no input to close all the same; it stays.
 TEST_F(ModalDisplay, AFormThatTakesNoInputIgnoresItsFramesCloseButton)
 {
