@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "qt_native_window.h"
+#include "qt_x11_requests.h"
 
 namespace platform::qt {
 
@@ -23,32 +25,6 @@ xcb_connection_t* x11_connection()
 {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 && QGuiApplication::platformName() == "xcb" ? x11->connection() : nullptr;
-}
-
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-
-xcb_atom_t intern_atom(xcb_connection_t* connection, const char* name)
-{
-    std::unique_ptr<xcb_intern_atom_reply_t, FreeReply> reply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
-        nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
-// The atoms of a window's list-of-atoms property; none when it has none.
-std::vector<xcb_atom_t> atom_list(xcb_connection_t* connection, xcb_window_t window,
-                                  xcb_atom_t property)
-{
-    std::unique_ptr<xcb_get_property_reply_t, FreeReply> reply(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_ATOM, 0, 1024),
-        nullptr));
-    if (!reply || reply->type != XCB_ATOM_ATOM || reply->format != 32) {
-        return {};
-    }
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-    return {atoms, atoms + xcb_get_property_value_length(reply.get()) / 4};
 }
 
 }  // namespace
@@ -87,17 +63,23 @@ void FormWidget::show_fitted()
             fit(where);
         }
     }
+    if (std::exchange(dialog_state_pending_, false)) {
+        write_dialog_type_and_state();
+    }
     show();
     if (transient_for_) {
         write_transient_for();
     }
 }
 
+// Written as the form is next shown: a form hidden for good (a modal one that closed) asks
+// the server nothing.
 void FormWidget::set_modal_for(xcb_window_t owner)
 {
-    transient_for_ = owner;
-    write_transient_for();
-    write_dialog_type_and_state();
+    if (owner != transient_for_) {
+        transient_for_ = owner;
+        dialog_state_pending_ = true;
+    }
 }
 
 void FormWidget::set_modal_dialog(bool modal)
@@ -267,13 +249,14 @@ void FormWidget::write_dialog_type_and_state()
     }
     const auto window = static_cast<xcb_window_t>(winId());
     const bool modal = transient_for_ != 0;
-    const xcb_atom_t type = intern_atom(
-        connection, modal ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL");
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window,
-                        intern_atom(connection, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1,
-                        &type);
-    const xcb_atom_t net_wm_state = intern_atom(connection, "_NET_WM_STATE");
-    const xcb_atom_t modal_state = intern_atom(connection, "_NET_WM_STATE_MODAL");
+    const std::vector<xcb_atom_t> atoms = intern_atoms(
+        connection,
+        {"_NET_WM_WINDOW_TYPE", modal ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL",
+         "_NET_WM_STATE", "_NET_WM_STATE_MODAL"});
+    const xcb_atom_t net_wm_window_type = atoms[0], type = atoms[1], net_wm_state = atoms[2],
+                     modal_state = atoms[3];
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, net_wm_window_type,
+                        XCB_ATOM_ATOM, 32, 1, &type);
     std::vector<xcb_atom_t> states = atom_list(connection, window, net_wm_state);
     std::erase(states, modal_state);
     if (modal) {

@@ -47,11 +47,12 @@ public:
     // (none when 0): WM_TRANSIENT_FOR, the dialog window type and the modal state, so that
     // it keeps the form above its owner and gives it the focus whenever the owner is
     // clicked. Qt's own transient parents and modality change how Qt activates windows, and
-    // the controls already keep input from the owner. Called while the form is hidden, as
-    // the window manager reads the type and state as it maps a window. Qt deletes
-    // WM_TRANSIENT_FOR whenever it maps a window that is not a dialog, so it is written
-    // again after each show; the window manager takes it in as a change of the mapped
-    // window. Qt keeps the states it finds on a window it maps.
+    // the controls already keep input from the owner. Called while the form is hidden; the
+    // type and state are written as it is next shown, before it is mapped, as the window
+    // manager reads them as it maps a window. Qt deletes WM_TRANSIENT_FOR whenever it maps
+    // a window that is not a dialog, so that is written after each show; the window manager
+    // takes it in as a change of the mapped window. Qt keeps the states it finds on a window
+    // it maps.
     void set_modal_for(xcb_window_t owner);
 
     // Whether the form is shown as a modal dialog of another window; assistive tools are
@@ -89,7 +90,8 @@ private:
     std::optional<QMargins> announced_;  // the frame known before the first show
     bool frame_asked_ = false;
     bool check_pending_ = false;
-    xcb_window_t transient_for_ = 0;  // the owner's window, none when 0
+    xcb_window_t transient_for_ = 0;     // the owner's window, none when 0
+    bool dialog_state_pending_ = false;  // the type and state are to be written at the show
     bool modal_dialog_ = false;
 };
 

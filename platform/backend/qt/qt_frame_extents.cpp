@@ -1,65 +1,28 @@
 #include "qt_frame_extents.h"
 
 #include <QGuiApplication>
-#include <array>
+#include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <thread>
+#include <vector>
+
+#include "qt_x11_requests.h"
 
 namespace platform::qt {
 
 namespace {
 
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
-
 // How long a window manager that says it takes requests gets to answer one. Openbox answers
 // within a millisecond; one that has died leaves its _NET_SUPPORTED behind and never does.
 constexpr auto answer_time = std::chrono::milliseconds(50);
 
-enum AtomIndex { net_supported, net_request_frame_extents, net_frame_extents, atom_count };
-
-std::array<xcb_atom_t, atom_count> intern_atoms(xcb_connection_t* connection)
-{
-    static constexpr const char* names[atom_count] = {
-        "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"};
-    std::array<xcb_intern_atom_cookie_t, atom_count> cookies{};
-    for (int i = 0; i < atom_count; ++i) {
-        cookies[i] =
-            xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(names[i])), names[i]);
-    }
-    std::array<xcb_atom_t, atom_count> atoms{};
-    for (int i = 0; i < atom_count; ++i) {
-        ReplyPtr<xcb_intern_atom_reply_t> reply(
-            xcb_intern_atom_reply(connection, cookies[i], nullptr));
-        atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    }
-    return atoms;
-}
+enum AtomIndex { net_supported, net_request_frame_extents, net_frame_extents };
 
 bool window_manager_takes_requests(xcb_connection_t* connection, xcb_window_t root,
-                                   const std::array<xcb_atom_t, atom_count>& atoms)
+                                   const std::vector<xcb_atom_t>& atoms)
 {
-    ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, root, atoms[net_supported], XCB_ATOM_ATOM, 0, 1024),
-        nullptr));
-    if (!reply || reply->type != XCB_ATOM_ATOM || reply->format != 32) {
-        return false;
-    }
-    const auto* supported = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-    const int count = xcb_get_property_value_length(reply.get()) / 4;
-    for (int i = 0; i < count; ++i) {
-        if (supported[i] == atoms[net_request_frame_extents]) {
-            return true;
-        }
-    }
-    return false;
+    const std::vector<xcb_atom_t> supported = atom_list(connection, root, atoms[net_supported]);
+    return std::ranges::find(supported, atoms[net_request_frame_extents]) != supported.end();
 }
 
 std::optional<QMargins> read_frame_extents(xcb_connection_t* connection, xcb_window_t window,
@@ -90,7 +53,8 @@ FrameExtentsRequest::FrameExtentsRequest(QWidget& window)
         return;
     }
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const std::array<xcb_atom_t, atom_count> atoms = intern_atoms(connection);
+    const std::vector<xcb_atom_t> atoms = intern_atoms(
+        connection, {"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"});
     if (!window_manager_takes_requests(connection, root, atoms)) {
         return;
     }

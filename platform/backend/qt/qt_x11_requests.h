@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdlib>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+#include <xcb/xcb.h>
+
+namespace platform::qt {
+
+// The few X requests the backend makes itself, beside Qt, where Qt has no interface for what
+// a window manager is to be told or asked. Each waits for its replies, so they are made in
+// batches: every request goes out before the first reply is read.
+
+struct FreeReply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <typename Reply>
+using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
+
+// The atoms of `names`, in their order, in one round trip to the server; XCB_ATOM_NONE for
+// one the server did not answer.
+std::vector<xcb_atom_t> intern_atoms(xcb_connection_t* connection,
+                                     std::initializer_list<const char*> names);
+
+// The atoms of a window's list-of-atoms property; none when it has none.
+std::vector<xcb_atom_t> atom_list(xcb_connection_t* connection, xcb_window_t window,
+                                  xcb_atom_t property);
+
+}  // namespace platform::qt
