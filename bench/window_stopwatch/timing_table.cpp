@@ -8,12 +8,6 @@
 
 namespace stopwatch {
 
-namespace {
-
-struct Summary {
-    double min = 0, median = 0, max = 0;
-};
-
 Summary summarise(std::vector<double> values)
 {
     if (values.empty()) {
@@ -24,6 +18,8 @@ Summary summarise(std::vector<double> values)
     const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
     return {values.front(), median, values.back()};
 }
+
+namespace {
 
 std::string format(const char* pattern, double value)
 {

@@ -174,8 +174,10 @@ void XWindowWatch::handle(const XEvent& event, Clock::time_point now)
     if (event.type == damage_event_base_ + XDamageNotify) {
         const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
         if (auto it = windows_.find(damage.drawable); it != windows_.end()) {
+            if (it->second.damage_events++ == 0) {
+                it->second.first_damage = now;
+            }
             it->second.last_damage = now;
-            ++it->second.damage_events;
         }
         return;
     }
