@@ -13,7 +13,7 @@ namespace {
 
 // The probe's lines that concern Form1, in nanoseconds of the monotonic clock.
 struct ProbeEvents {
-    std::optional<long long> widget, created, mapped, focused;
+    std::optional<long long> widget, created, mapped, exposed, painted, focused;
 };
 
 ProbeEvents read_probe_log(const std::string& path, Window form1)
@@ -35,6 +35,10 @@ ProbeEvents read_probe_log(const std::string& path, Window form1)
             events.created = ns;
         } else if (kind == "map" && words >> window && window == form1 && !events.mapped) {
             events.mapped = ns;
+        } else if (kind == "expose" && words >> window && window == form1 && !events.exposed) {
+            events.exposed = ns;
+        } else if (kind == "paint" && words >> window && window == form1 && !events.painted) {
+            events.painted = ns;
         } else if (kind == "focus" && words >> name >> window && window == form1) {
             events.focused = ns;
         }
@@ -88,6 +92,8 @@ PhaseFigures run_phases(XWindowWatch& watch, const Program& program, const Phase
     figures.widget_made = required(start, events.widget, "the first widget");
     figures.window_created = required(start, events.created, "Form1's X window made");
     figures.map_requested = required(start, events.mapped, "Form1's map request");
+    figures.exposed = required(start, events.exposed, "Form1's first Expose");
+    figures.first_paint = required(start, events.painted, "Form1's first paint");
     if (events.focused) {
         figures.focused = since(start, *events.focused);
     }

@@ -16,6 +16,8 @@ struct PhaseFigures {
     double window_created = 0;
     double map_requested = 0;
     double mapped = 0;
+    double exposed = 0;      // Qt handled the first Expose of Form1
+    double first_paint = 0;  // and began painting it
     double first_damage = 0;
     double painted = 0;  // the last drawing before the quiet time
     long damage_events = 0;

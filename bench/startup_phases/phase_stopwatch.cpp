@@ -1,6 +1,7 @@
 // Times a program's start-up phase by phase next to peers doing the same: each program is
 // started with the start-up probe loaded (startup_probe.cpp), which stamps its first widget,
-// Form1's X window and its map request and the keyboard focus from inside; the harness adds
+// Form1's X window, its map request, its first Expose and paint and the keyboard focus from
+// inside; the harness adds
 // when the window was mapped and drawn, as the X server tells it. Each round runs every
 // program once, in the order given.
 //
@@ -94,6 +95,12 @@ void print_phase_table(std::ostream& out, const std::vector<ProgramPhases>& prog
         {"map request → mapped (MapNotify)",
          [](const PhaseFigures& r) { return r.mapped - r.map_requested; }},
         {"mapped → first damage", [](const PhaseFigures& r) { return r.first_damage - r.mapped; }},
+        {"(map request → Expose handled)",
+         [](const PhaseFigures& r) { return r.exposed - r.map_requested; }},
+        {"(Expose handled → first paint begins)",
+         [](const PhaseFigures& r) { return r.first_paint - r.exposed; }},
+        {"(first paint begins → first damage)",
+         [](const PhaseFigures& r) { return r.first_damage - r.first_paint; }},
         {"first damage → last damage (painted)",
          [](const PhaseFigures& r) { return r.painted - r.first_damage; }},
         {"**exec → painted**", [](const PhaseFigures& r) { return r.painted; }},

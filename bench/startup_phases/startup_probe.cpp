@@ -5,6 +5,9 @@
 //   create NS WINDOW PARENT   an X window made (xcb_create_window)
 //   map NS WINDOW             a window's map request (xcb_map_window)
 //   widget NS CLASS           the first widget made that still lives at the first map request
+//   expose NS WINDOW          Qt told that a window is exposed (QEvent::Expose), and
+//   paint NS WINDOW           a window's widget about to be painted (QEvent::Paint), each
+//                             time after that map request
 //   focus NS CLASS WINDOW     the first widget inside a window that is given the keyboard
 //                             focus after that map request, and the X window it is in
 //
@@ -12,6 +15,7 @@
 // follow its objects); the X calls are taken over by name and passed on to libxcb.
 #include <QApplication>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -104,32 +108,49 @@ void log_first_widget()
 }
 
 // Sees every event of the program once the first window is being mapped.
-class FocusWatch final : public QObject {
+class EventWatch final : public QObject {
 public:
     bool eventFilter(QObject* object, QEvent* event) override
     {
-        if (!seen_ && event->type() == QEvent::FocusIn && object->isWidgetType()) {
-            auto* widget = static_cast<QWidget*>(object);
-            if (!widget->isWindow()) {
-                seen_ = true;
-                log_line("focus %lld %s %u\n", static_cast<long long>(now_ns()),
-                         widget->metaObject()->className(),
-                         static_cast<unsigned>(widget->window()->internalWinId()));
-            }
+        switch (event->type()) {
+            case QEvent::Expose:
+                if (object->isWindowType()) {
+                    log_line("expose %lld %u\n", static_cast<long long>(now_ns()),
+                             static_cast<unsigned>(static_cast<QWindow*>(object)->winId()));
+                }
+                break;
+            case QEvent::Paint:
+                if (object->isWidgetType() && static_cast<QWidget*>(object)->isWindow()) {
+                    log_line("paint %lld %u\n", static_cast<long long>(now_ns()),
+                             static_cast<unsigned>(static_cast<QWidget*>(object)->internalWinId()));
+                }
+                break;
+            case QEvent::FocusIn:
+                if (!focus_seen_ && object->isWidgetType() &&
+                    !static_cast<QWidget*>(object)->isWindow()) {
+                    auto* widget = static_cast<QWidget*>(object);
+                    focus_seen_ = true;
+                    log_line("focus %lld %s %u\n", static_cast<long long>(now_ns()),
+                             widget->metaObject()->className(),
+                             static_cast<unsigned>(widget->window()->internalWinId()));
+                }
+                break;
+            default:
+                break;
         }
         return false;
     }
 
 private:
-    bool seen_ = false;
+    bool focus_seen_ = false;
 };
 
-void watch_focus()
+void watch_events()
 {
     static bool watching = false;
     if (!watching && QCoreApplication::instance()) {
         watching = true;
-        QCoreApplication::instance()->installEventFilter(new FocusWatch);
+        QCoreApplication::instance()->installEventFilter(new EventWatch);
     }
 }
 
@@ -176,7 +197,7 @@ xcb_void_cookie_t xcb_map_window(xcb_connection_t* connection, xcb_window_t wind
     const std::int64_t asked = now_ns();
     log_line("map %lld %u\n", static_cast<long long>(asked), window);
     log_first_widget();
-    watch_focus();
+    watch_events();
     return next(connection, window);
 }
 
