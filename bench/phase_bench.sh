@@ -2,11 +2,13 @@
 # The start-up by phase: the program next to its Qt peers on a private Xvfb, first with no
 # window manager, then under openbox, each started with the start-up probe loaded
 # (bench/startup_phases). Each program runs from a stripped copy, as in window_bench.sh.
-# Usage: phase_bench.sh [--quick | --rounds N] LINUX_BUILD
-#   --rounds N  N measured rounds a set-up (31 by default)
-#   --quick     one round, no warm-up, 100 ms of stillness: shows that the probe and the
-#               harness see every phase of every program, the focus included (a test runs
-#               it so); its figures mean nothing
+# Usage: phase_bench.sh [--quick | --rounds N] [--variant NAME=PROGRAM]... LINUX_BUILD
+#   --rounds N   N measured rounds a set-up (31 by default)
+#   --quick      one round, no warm-up, 100 ms of stillness: shows that the probe and the
+#                harness see every phase of every program, the focus included (a test runs
+#                it so); its figures mean nothing
+#   --variant    another build of the program, measured in the same rounds right after it
+#                (to try a change of the start-up against the current code and the peers)
 # Prints one Markdown table per set-up; exits non-zero if a run failed or missed a phase.
 set -euo pipefail
 
@@ -21,8 +23,13 @@ elif [[ "${1:-}" == --rounds && "${2:-}" =~ ^[1-9][0-9]*$ ]]; then
     rounds=$2
     shift 2
 fi
+variants=()
+while [[ "${1:-}" == --variant && "${2:-}" == ?*=?* ]]; do
+    variants+=("$2")
+    shift 2
+done
 if [[ $# -ne 1 ]]; then
-    echo "usage: $0 [--quick | --rounds N] LINUX_BUILD" >&2
+    echo "usage: $0 [--quick | --rounds N] [--variant NAME=PROGRAM]... LINUX_BUILD" >&2
     exit 2
 fi
 linux_build=$(realpath -- "$1")
@@ -54,6 +61,14 @@ stripped() {  # PROGRAM: a stripped copy in the work folder
 ours=$(stripped "$linux_build/app/big5_caption_demo")
 qt_widgets=$(stripped "$linux_build/bench/peers/peer_qt_widgets")
 qt_uiloader=$(stripped "$linux_build/bench/peers/peer_qt_uiloader")
+measured=(ours="$ours")
+for variant in "${variants[@]}"; do
+    name=${variant%%=*}
+    mkdir -p "$work/$name"  # each copy in its own folder: the variants share a file name
+    copy="$work/$name/$(basename "${variant#*=}")"
+    strip -o "$copy" "${variant#*=}"
+    measured+=("$name=$copy")
+done
 
 source "$here/../scripts/private_display.sh"
 start_xvfb "$work/xvfb.log" || { echo "phase_bench.sh: Xvfb did not start" >&2; exit 1; }
@@ -69,7 +84,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 status=0
 phase_table() {  # extra options of the harness
-    "$stopwatch" --probe "$probe" "${timing[@]}" "$@" ours="$ours" \
+    "$stopwatch" --probe "$probe" "${timing[@]}" "$@" "${measured[@]}" \
         peer_qt_widgets="$qt_widgets" peer_qt_uiloader="$qt_uiloader" || status=1
 }
 

@@ -81,6 +81,7 @@ PhaseFigures run_phases(XWindowWatch& watch, const Program& program, const Phase
     figures.first_damage = since(start, watch[form1].first_damage);
     figures.painted = since(start, painted);
     figures.damage_events = watch[form1].damage_events;
+    figures.resized_after_mapped = watch[form1].resized_while_mapped;
 
     watch.request_close(form1);
     if (!watch.wait_until([&] { return child.exited(false); },

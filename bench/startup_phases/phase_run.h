@@ -21,6 +21,7 @@ struct PhaseFigures {
     double first_damage = 0;
     double painted = 0;  // the last drawing before the quiet time
     long damage_events = 0;
+    long resized_after_mapped = 0;  // Form1's size changed after it was mapped
     std::optional<double> focused;  // a control of Form1 took the keyboard focus
 };
 

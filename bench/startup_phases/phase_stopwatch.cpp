@@ -114,6 +114,8 @@ void print_phase_table(std::ostream& out, const std::vector<ProgramPhases>& prog
          }},
         {"damage events until painted (count)",
          [](const PhaseFigures& r) { return static_cast<double>(r.damage_events); }},
+        {"Form1 resized after mapped (count)",
+         [](const PhaseFigures& r) { return static_cast<double>(r.resized_after_mapped); }},
     };
 
     out << "| phase (ms) |";
