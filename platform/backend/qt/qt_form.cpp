@@ -87,6 +87,11 @@ void FormWidget::show_fitted()
             fit(where);
         }
     }
+    if (!testAttribute(Qt::WA_WState_Created)) {
+        made_on_top_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { made_on_top_ = false; }, Qt::QueuedConnection);
+    }
     show();
     if (transient_for_) {
         write_transient_for();
@@ -363,10 +368,15 @@ void QtForm::set_color(NativeColor color)
     }
 }
 
+// A window X has just made is above its siblings already; raising it then changes nothing
+// on the screen and, where no window manager runs, puts off its first Expose by about
+// 0.5 ms (bench/phase_bench.sh).
 void QtForm::activate()
 {
     if (widget_) {
-        widget_->raise();
+        if (!widget_->made_on_top()) {
+            widget_->raise();
+        }
         widget_->activateWindow();
     }
 }
