@@ -47,13 +47,14 @@ test-asan: setup-test
 	  ctest --preset linux-asan -L 'unit|gui' -j $(JOBS)
 
 # The description benchmarks, then the windows' start-up and modal display next to their
-# peers on a private Xvfb (a few minutes).
+# peers on a private Xvfb, and the Linux start-up phase by phase (a few minutes).
 bench: setup-bench build-win32
 	bash scripts/setup.sh gui
 	build/linux/bench/form_bench
 	build/linux/bench/loading_at_scale_bench
 	bash bench/reader_instructions.sh build/linux
 	bash bench/window_bench.sh build/linux build/win32
+	bash bench/phase_bench.sh build/linux
 	bash bench/formconv_memory.sh build/linux/tools/formconv/formconv
 
 # The 32-bit Windows program, cross-built with mingw-w64 and run under Wine. The cross build

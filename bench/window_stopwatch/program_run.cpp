@@ -1,14 +1,10 @@
 #include "program_run.h"
 
-#include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "child_process.h"
 
 namespace stopwatch {
 
@@ -23,72 +19,14 @@ double milliseconds(Clock::duration duration)
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-pid_t spawn(const std::vector<std::string>& command)
-{
-    std::vector<char*> argv;
-    for (const std::string& word : command) {
-        argv.push_back(const_cast<char*>(word.c_str()));
-    }
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid < 0) {
-        throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
-    }
-    if (pid == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    return pid;
-}
-
-// The started process: killed and reaped if the run ends before it has exited.
-class Child {
-public:
-    explicit Child(pid_t pid) : pid_(pid) {}
-    ~Child()
-    {
-        if (!reaped_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    pid_t pid() const { return pid_; }
-
-    // Whether it has exited; throws if it did so with anything but 0 while `must_live`.
-    bool exited(bool must_live)
-    {
-        if (reaped_) {
-            return true;
-        }
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) != pid_) {
-            return false;
-        }
-        reaped_ = true;
-        if (must_live || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            throw std::runtime_error(
-                WIFEXITED(status) ? "exited with status " + std::to_string(WEXITSTATUS(status))
-                                  : "killed by signal " + std::to_string(WTERMSIG(status)));
-        }
-        return true;
-    }
-
-private:
-    pid_t pid_;
-    bool reaped_ = false;
-};
-
 void require(bool ok, const std::string& what)
 {
     if (!ok) {
         throw std::runtime_error(what);
     }
 }
+
+}  // namespace
 
 Window wait_mapped(XWindowWatch& watch, Child& child, const std::string& title,
                    Clock::time_point deadline)
@@ -105,8 +43,6 @@ Window wait_mapped(XWindowWatch& watch, Child& child, const std::string& title,
     return window;
 }
 
-// Waits for drawing in the window after the `seen` damage events so far, then for the
-// quiet time without any; returns when the last drawing was heard of.
 Clock::time_point wait_still(XWindowWatch& watch, Child& child, Window window, long seen,
                              const RunSettings& settings, const std::string& what)
 {
@@ -121,6 +57,8 @@ Clock::time_point wait_still(XWindowWatch& watch, Child& child, Window window, l
             what + " was not drawn");
     return watch[window].last_damage;
 }
+
+namespace {
 
 double resident_mb(pid_t pid)
 {
@@ -162,7 +100,7 @@ RunFigures run_once(XWindowWatch& watch, const Program& program, const RunSettin
     RunFigures figures;
     watch.forget_all();
     const Clock::time_point start = Clock::now();
-    Child child(spawn(program.command));
+    Child child(program.command);
 
     const Window form1 = wait_mapped(watch, child, "Form1", start + settings.timeout);
     figures.form1_mapped = milliseconds(watch[form1].mapped_at - start);

@@ -36,6 +36,18 @@ struct RunSettings {
     std::chrono::seconds timeout{30};  // for each step
 };
 
+class Child;
+
+// Waits until the window titled `title` is mapped; throws std::runtime_error if it is not by
+// `deadline` or the child exits first.
+Window wait_mapped(XWindowWatch& watch, Child& child, const std::string& title,
+                   Clock::time_point deadline);
+
+// Waits for drawing in the window after the `seen` damage events so far, then for the
+// quiet time without any; returns when the last drawing was heard of. Throws as above.
+Clock::time_point wait_still(XWindowWatch& watch, Child& child, Window window, long seen,
+                             const RunSettings& settings, const std::string& what);
+
 // Throws std::runtime_error saying which step failed; the process is killed and reaped.
 RunFigures run_once(XWindowWatch& watch, const Program& program, const RunSettings& settings);
 

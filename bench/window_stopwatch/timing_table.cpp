@@ -9,12 +9,6 @@
 
 namespace stopwatch {
 
-namespace {
-
-struct Summary {
-    double min = 0, median = 0, max = 0;
-};
-
 Summary summarise(std::vector<double> values)
 {
     if (values.empty()) {
@@ -26,6 +20,7 @@ Summary summarise(std::vector<double> values)
     return {values.front(), median, values.back()};
 }
 
+<<<<<<< HEAD
 // The middle half of the ratios of paired runs (each round runs every program once, in
 // turn), which a drift of the machine's speed over the rounds moves far less than it moves
 // either program's own range.
@@ -47,6 +42,9 @@ std::pair<double, double> paired_ratio_quartiles(const std::vector<double>& ours
     };
     return {at(0.25), at(0.75)};
 }
+=======
+namespace {
+>>>>>>> phases
 
 std::string format(const char* pattern, double value)
 {

@@ -14,6 +14,13 @@ struct ProgramFigures {
     std::vector<RunFigures> runs;
 };
 
+struct Summary {
+    double min = 0, median = 0, max = 0;
+};
+
+// All zero for no values.
+Summary summarise(std::vector<double> values);
+
 // The first entry is the program measured, the others its peers.
 void print_timing_table(std::ostream& out, const std::vector<ProgramFigures>& figures);
 

@@ -140,9 +140,13 @@ void XWindowWatch::watch(Window window)
     watched.damage = XDamageCreate(display_, window, XDamageReportRawRectangles);
     read_title(window, watched);
     XWindowAttributes attributes;
-    if (XGetWindowAttributes(display_, window, &attributes) && attributes.map_state != IsUnmapped) {
-        watched.mapped = true;
-        watched.mapped_at = Clock::now();
+    if (XGetWindowAttributes(display_, window, &attributes)) {
+        watched.width = attributes.width;
+        watched.height = attributes.height;
+        if (attributes.map_state != IsUnmapped) {
+            watched.mapped = true;
+            watched.mapped_at = Clock::now();
+        }
     }
 }
 
@@ -174,8 +178,10 @@ void XWindowWatch::handle(const XEvent& event, Clock::time_point now)
     if (event.type == damage_event_base_ + XDamageNotify) {
         const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
         if (auto it = windows_.find(damage.drawable); it != windows_.end()) {
+            if (it->second.damage_events++ == 0) {
+                it->second.first_damage = now;
+            }
             it->second.last_damage = now;
-            ++it->second.damage_events;
         }
         return;
     }
@@ -190,6 +196,19 @@ void XWindowWatch::handle(const XEvent& event, Clock::time_point now)
                 it != windows_.end() && !it->second.mapped) {
                 it->second.mapped = true;
                 it->second.mapped_at = now;
+            }
+            break;
+        case ConfigureNotify:
+            if (auto it = windows_.find(event.xconfigure.window); it != windows_.end()) {
+                WatchedWindow& watched = it->second;
+                if (event.xconfigure.width != watched.width ||
+                    event.xconfigure.height != watched.height) {
+                    watched.width = event.xconfigure.width;
+                    watched.height = event.xconfigure.height;
+                    if (watched.mapped_at != Clock::time_point{}) {
+                        ++watched.resized_while_mapped;
+                    }
+                }
             }
             break;
         case UnmapNotify:

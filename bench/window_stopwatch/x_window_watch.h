@@ -20,8 +20,11 @@ struct WatchedWindow {
     bool destroyed = false;
     bool mapped = false;
     Clock::time_point mapped_at;
-    Clock::time_point last_damage;  // when the harness heard of the latest drawing
+    Clock::time_point first_damage;  // when the harness heard of the first drawing
+    Clock::time_point last_damage;   // and of the latest
     long damage_events = 0;
+    int width = 0, height = 0;      // as last configured
+    long resized_while_mapped = 0;  // size changes after it was first mapped
     Damage damage = 0;
 };
 

@@ -63,6 +63,12 @@ void FormWidget::show_fitted()
             fit(where);
         }
     }
+    // Before anything below makes the window.
+    if (!testAttribute(Qt::WA_WState_Created)) {
+        made_on_top_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { made_on_top_ = false; }, Qt::QueuedConnection);
+    }
     if (std::exchange(dialog_state_pending_, false)) {
         write_dialog_type_and_state();
     }
@@ -346,10 +352,15 @@ void QtForm::set_color(NativeColor color)
     }
 }
 
+// A window X has just made is above its siblings already; raising it then changes nothing
+// on the screen and, where no window manager runs, puts off its first Expose by about
+// 0.5 ms (bench/phase_bench.sh).
 void QtForm::activate()
 {
     if (widget_) {
-        widget_->raise();
+        if (!widget_->made_on_top()) {
+            widget_->raise();
+        }
         widget_->activateWindow();
     }
 }

@@ -43,6 +43,10 @@ public:
 
     void show_fitted();
 
+    // Whether the show being handled made the form's window: X stacks a new window above
+    // its siblings, so it needs no raise. Holds until the event loop turns again.
+    bool made_on_top() const { return made_on_top_; }
+
     // On X11 only the window manager is told that the form is a modal dialog of `owner`
     // (none when 0): WM_TRANSIENT_FOR, the dialog window type and the modal state, so that
     // it keeps the form above its owner and gives it the focus whenever the owner is
@@ -90,6 +94,7 @@ private:
     std::optional<QMargins> announced_;  // the frame known before the first show
     bool frame_asked_ = false;
     bool check_pending_ = false;
+    bool made_on_top_ = false;
     xcb_window_t transient_for_ = 0;     // the owner's window, none when 0
     bool dialog_state_pending_ = false;  // the type and state are to be written at the show
     bool modal_dialog_ = false;
