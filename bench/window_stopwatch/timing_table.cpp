@@ -20,7 +20,8 @@ Summary summarise(std::vector<double> values)
     return {values.front(), median, values.back()};
 }
 
-<<<<<<< HEAD
+namespace {
+
 // The middle half of the ratios of paired runs (each round runs every program once, in
 // turn), which a drift of the machine's speed over the rounds moves far less than it moves
 // either program's own range.
@@ -42,9 +43,6 @@ std::pair<double, double> paired_ratio_quartiles(const std::vector<double>& ours
     };
     return {at(0.25), at(0.75)};
 }
-=======
-namespace {
->>>>>>> phases
 
 std::string format(const char* pattern, double value)
 {
