@@ -5,7 +5,7 @@
 # the executable sizes compare code and data, not debug information.
 # Usage: window_bench.sh [--quick | --rounds N] LINUX_BUILD [WIN32_BUILD]
 #   without WIN32_BUILD  the Linux tables only
-#   --rounds N           N measured rounds a set-up (15 by default); more rounds narrow the
+#   --rounds N           N measured rounds a set-up (31 by default); more rounds narrow the
 #                        medians on a busy machine
 #   --quick              one round, no warm-up, 100 ms of stillness: shows that every program
 #                        goes through the whole sequence (a test runs it so); its figures
@@ -13,8 +13,8 @@
 # Prints one Markdown table per set-up; exits non-zero if a run failed.
 set -euo pipefail
 
-timing=(--rounds 15)
-rounds=15
+timing=(--rounds 31)
+rounds=31
 if [[ "${1:-}" == --quick ]]; then
     timing=(--rounds 1 --warmup 0 --quiet-ms 100)
     rounds=1
