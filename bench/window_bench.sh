@@ -109,4 +109,15 @@ echo "### Windows build under Wine, Xvfb with openbox ($rounds rounds; median (m
 echo
 "$stopwatch" "${timing[@]}" --client-origin 4,23 ours_win32="wine $ours_exe" \
     peer_win32="wine $win32_exe" || status=1
+
+# Where the label's face choice spends its time under Wine (bench/font_listing).
+echo
+echo "### Choosing a legible face under Wine, step by step (ms; each row a new process)"
+echo
+echo "| faces listed | first listing in the process | the same listing again | one face probed |"
+echo "|---|---|---|---|"
+probe="$win32_build/bench/font_listing/font_listing_probe.exe"
+for ((run = 0; run < rounds && run < 9; run++)); do
+    wine "$probe" | tr -d '\r' || status=1
+done
 exit $status
