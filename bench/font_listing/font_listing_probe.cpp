@@ -3,11 +3,11 @@
 // the traditional Chinese character set), the same listing again, and one face probed as the
 // program probes one (made, selected, named, asked for the caption's glyphs). Prints one
 // Markdown table row of milliseconds; run it several times, as each run is a new process.
-#include <windows.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include <windows.h>
 
 namespace {
 
