@@ -73,14 +73,7 @@ done
 source "$here/../scripts/private_display.sh"
 start_xvfb "$work/xvfb.log" || { echo "phase_bench.sh: Xvfb did not start" >&2; exit 1; }
 
-# Nothing from the user's session may steer Qt or openbox.
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE QT_STYLE_OVERRIDE QT_SCALE_FACTOR \
-    QT_SCREEN_SCALE_FACTORS QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI QT_QPA_PLATFORMTHEME \
-    QT_LOGGING_RULES LC_ALL LANGUAGE
-export LANG=C.UTF-8
-export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p "$XDG_CONFIG_HOME"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+isolate_from_session "$work"
 
 status=0
 phase_table() {  # extra options of the harness

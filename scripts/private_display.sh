@@ -5,6 +5,11 @@
 #   start_openbox LOG  starts openbox on DISPLAY with the packaged configuration (the user's
 #                      could bind other keys), its output in LOG; sets openbox_pid. Returns 1
 #                      if it did not manage the screen within 10 s.
+#   isolate_from_session DIR
+#                      leaves nothing of the user's session to steer Qt, openbox or Wine
+#                      (Wayland, the platform, scaling, style, fonts, logging, language):
+#                      LANG is C.UTF-8, and the configuration and runtime folders are new
+#                      ones under DIR.
 # Stopping them is the caller's: it knows what else it has to stop first.
 
 start_xvfb() {  # LOG
@@ -37,4 +42,14 @@ start_openbox() {  # LOG
         sleep 0.1
     done
     return 1
+}
+
+isolate_from_session() {  # DIR
+    unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE QT_STYLE_OVERRIDE QT_SCALE_FACTOR \
+        QT_SCREEN_SCALE_FACTORS QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI QT_QPA_PLATFORMTHEME \
+        QT_LOGGING_RULES LC_ALL LANGUAGE
+    export LANG=C.UTF-8
+    export XDG_CONFIG_HOME="$1/config" XDG_RUNTIME_DIR="$1/runtime"
+    mkdir -p "$XDG_CONFIG_HOME"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
 }

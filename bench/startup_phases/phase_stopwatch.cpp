@@ -13,16 +13,15 @@
 // focus as failed. Runs on $DISPLAY; prints a Markdown table on standard output; exits 1 if
 // a run failed.
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <iostream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
+#include "command_line.h"
 #include "phase_run.h"
 #include "timing_table.h"
 
@@ -38,32 +37,6 @@ struct ProgramPhases {
     Program program;
     std::vector<PhaseFigures> runs;
 };
-
-Program parse_program(const std::string& argument)
-{
-    const std::size_t equals = argument.find('=');
-    if (equals == std::string::npos || equals == 0 || equals + 1 == argument.size()) {
-        throw std::invalid_argument("'" + argument + "' is not NAME=COMMAND");
-    }
-    Program program;
-    program.name = argument.substr(0, equals);
-    std::istringstream words(argument.substr(equals + 1));
-    for (std::string word; words >> word;) {
-        program.command.push_back(word);
-    }
-    return program;
-}
-
-int parse_count(const std::string& option, const char* value, int minimum)
-{
-    char* end = nullptr;
-    const long count = value ? std::strtol(value, &end, 10) : 0;
-    if (!value || *end != '\0' || count < minimum || count > 100000) {
-        throw std::invalid_argument(option + " needs a whole number of at least " +
-                                    std::to_string(minimum));
-    }
-    return static_cast<int>(count);
-}
 
 std::string figure(double value)
 {

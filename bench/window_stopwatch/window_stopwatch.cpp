@@ -10,15 +10,12 @@
 // top-level X window, for programs that draw their own frame (Wine). Runs on $DISPLAY;
 // prints a Markdown table on standard output.
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
-
+#include "command_line.h"
 #include "program_run.h"
 #include "timing_table.h"
 #include "x_window_watch.h"
@@ -30,43 +27,6 @@ namespace {
 constexpr char usage[] =
     "usage: window_stopwatch [--rounds N] [--warmup N] [--quiet-ms MS] [--client-origin X,Y]\n"
     "                        NAME=COMMAND...\n";
-
-bool is_file(const std::string& path)
-{
-    struct stat status {};
-    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
-// The executable reported is the last word of the command that names a file, so that
-// "wine program.exe" reports the .exe and not the loader.
-Program parse_program(const std::string& argument)
-{
-    const std::size_t equals = argument.find('=');
-    if (equals == std::string::npos || equals == 0 || equals + 1 == argument.size()) {
-        throw std::invalid_argument("'" + argument + "' is not NAME=COMMAND");
-    }
-    Program program;
-    program.name = argument.substr(0, equals);
-    std::istringstream words(argument.substr(equals + 1));
-    for (std::string word; words >> word;) {
-        program.command.push_back(word);
-        if (is_file(word)) {
-            program.executable = word;
-        }
-    }
-    return program;
-}
-
-int parse_count(const std::string& option, const char* value, int minimum)
-{
-    char* end = nullptr;
-    const long count = value ? std::strtol(value, &end, 10) : 0;
-    if (!value || *end != '\0' || count < minimum || count > 100000) {
-        throw std::invalid_argument(option + " needs a whole number of at least " +
-                                    std::to_string(minimum));
-    }
-    return static_cast<int>(count);
-}
 
 }  // namespace
 
