@@ -25,7 +25,9 @@ struct FileDescriptor {
 
 std::string read_file(const std::string& path)
 {
-    const FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    // Non-blocking, so that a FIFO or a device put in the file's place is refused below
+    // instead of holding the caller in open() until a writer comes.
+    const FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (file.fd < 0) {
         throw DescriptionFileError(path, std::string("cannot open: ") + std::strerror(errno));
     }
@@ -35,6 +37,9 @@ std::string read_file(const std::string& path)
     }
     if (S_ISDIR(status.st_mode)) {
         throw DescriptionFileError(path, "is a directory, not a form description");
+    }
+    if (!S_ISREG(status.st_mode)) {
+        throw DescriptionFileError(path, "is not a regular file, not a form description");
     }
     // One byte past the limit is enough for the readers to refuse the whole.
     std::string content;

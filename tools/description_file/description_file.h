@@ -7,8 +7,9 @@
 
 namespace tools {
 
-// A description file that cannot be read at all (missing, a directory, unreadable); what is
-// wrong inside one is a platform::FormError instead.
+// A description file that cannot be read at all (missing, a directory, a FIFO or a device,
+// unreadable); what is wrong inside one is a platform::FormError instead. Reading never
+// blocks: whatever is not a regular file is refused without waiting for a writer.
 class DescriptionFileError : public std::runtime_error {
 public:
     DescriptionFileError(std::string path, std::string reason);
