@@ -18,9 +18,10 @@ std::string larger_than_a_description(std::uintmax_t size, bool size_is_exact)
 }  // namespace
 
 DescriptionFileError::DescriptionFileError(std::string path, std::string reason)
-    : std::runtime_error(platform::name_in_message(path) + ": " + reason),
+    : std::runtime_error(platform::name_in_message(path) + ": " +
+                         platform::names_in_message(reason)),
       path_(std::move(path)),
-      reason_(std::move(reason))
+      reason_(platform::names_in_message(reason))
 {
 }
 

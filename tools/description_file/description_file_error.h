@@ -8,8 +8,8 @@ namespace tools {
 
 // A file of a description that cannot be read or written at all (missing, a directory, a
 // FIFO where only a regular file will do, unreadable, too large); what is wrong inside one is
-// a platform::FormError instead. what() is "file: reason", the file's name cut as every
-// message cuts names.
+// a platform::FormError instead. what() is "file: reason", the file's name and the names
+// quoted in the reason cut as every message cuts names.
 class DescriptionFileError : public std::runtime_error {
 public:
     DescriptionFileError(std::string path, std::string reason);

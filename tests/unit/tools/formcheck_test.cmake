@@ -69,6 +69,12 @@ string(LENGTH "${out}" length)
 if(length GREATER 400 OR NOT out MATCHES "^long_property.form:[0-9]+:[0-9]+: error: [^\n]*'Longx+\\.\\.\\.x+Name'")
   fail("a name of 10,000 characters makes a message of ${length} bytes:\n${out}")
 endif()
+execute_process(COMMAND ${FORMCHECK} T${long_name} forms/Unit2.form WORKING_DIRECTORY ${WORK_DIR}
+                ERROR_VARIABLE out)
+string(LENGTH "${out}" length)
+if(length GREATER 400 OR NOT out MATCHES "^forms/Unit2.form: error: formcheck knows no window class 'Tx+\\.\\.\\.x+'")
+  fail("a class name of 10,000 characters makes a message of ${length} bytes:\n${out}")
+endif()
 
 expect(0 "usage: formcheck .*" --help)
 expect(2 "usage: formcheck .*")
