@@ -48,10 +48,10 @@ constexpr const char* help =
     "\n"
     "--to-text prints the text form of FILE, a stream or a text, on standard output: the\n"
     "same bytes for the same description, as git's text conversion for diffs needs.\n"
-    "FILE that is no description (garbage, an empty file, one over the size limit)\n"
-    "prints one line in its place that says so, why, and its size, and in this mode\n"
-    "only formconv then exits with 0, so that git diff and git log -p go on past it.\n"
-    "A FILE that cannot be read exits with 1.\n";
+    "A FILE that holds no description (garbage, an empty file, one over the size\n"
+    "limit) prints one line instead, saying so, why, and how many bytes it has, and\n"
+    "formconv exits with 0, in this mode only, so that git diff and git log -p go on\n"
+    "past it. A FILE that cannot be opened or read exits with 1.\n";
 
 }  // namespace
 

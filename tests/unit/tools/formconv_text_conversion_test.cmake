@@ -75,7 +75,7 @@ if(NOT code EQUAL 2)
   fail("--to-text without a file: exit code ${code}")
 endif()
 formconv(--help)
-if(NOT text MATCHES "exits with 0, so that git diff and git log -p go on")
+if(NOT text MATCHES "--to-text.*exits with 0, in this mode only, so that git diff")
   fail("--help does not say when --to-text exits with 0:\n${text}")
 endif()
 
