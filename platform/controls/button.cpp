@@ -3,6 +3,7 @@
 #include "controls/application.h"
 #include "controls/form.h"
 #include "objects/class_builder.h"
+#include "objects/class_registry.h"
 
 namespace platform {
 
@@ -28,6 +29,8 @@ const ClassInfo& TButton::static_class()
             .build();
     return info;
 }
+
+LOADABLE_CLASS(TButton);
 
 TButton::TButton(TComponent* owner) : TWinControl(owner)
 {

@@ -8,10 +8,10 @@
 
 #include "controls/application.h"
 #include "controls/control_error.h"
-#include "controls/standard_classes.h"
 #include "controls/work_area_fit.h"
 #include "description/stream_reader.h"
 #include "loading/component_loader.h"
+#include "objects/class_registry.h"
 #include "resources/resources.h"
 
 namespace platform {
@@ -75,7 +75,7 @@ void TForm::load_description()
     }
     ResourceData resource = find_resource(ResourceType::RawData, name);
     Node tree = read_form_stream(resource.bytes, "resource " + name);
-    load_component(*this, tree, standard_classes());
+    load_component(*this, tree, loadable_classes());
 }
 
 void TForm::Loaded()

@@ -4,10 +4,10 @@
 
 #include "application_fixture.h"
 #include "controls/control_error.h"
-#include "controls/standard_classes.h"
 #include "description/form_error.h"
 #include "description/text_reader.h"
 #include "loading/component_loader.h"
+#include "objects/class_registry.h"
 #include "resources/resource_not_found_error.h"
 #include "test_forms.h"
 
@@ -123,7 +123,7 @@ TEST_F(FormLoading, EveryClassADescriptionMayNameIsCreatedOnTheForm)
         tree.class_name = "TForm";
         tree.name = "Form9";
         tree.children.push_back(child);
-        load_component(*form, tree, standard_classes());
+        load_component(*form, tree, loadable_classes());
         auto* control = dynamic_cast<TControl*>(form->FindComponent("Control1"));
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->ClassName(), class_name);
@@ -148,7 +148,7 @@ TEST_F(FormLoading, TabOrdersFromADescriptionApplyOnceItHasLoaded)
                                   "  object D: TButton\n  end\n"
                                   "end\n",
                                   "probe.form"),
-                   standard_classes());
+                   loadable_classes());
     auto* a = static_cast<TWinControl*>(form->FindComponent("A"));
     auto* b = static_cast<TWinControl*>(form->FindComponent("B"));
     auto* c = static_cast<TWinControl*>(form->FindComponent("C"));
@@ -182,7 +182,7 @@ TEST_F(FormLoading, LoadedControlsAreMadeAsTheirDescriptionSaysAndAppearWithThei
                                   "  object Note: TLabel\n    Caption = 'a note'\n  end\n"
                                   "end\n",
                                   "probe.form"),
-                   standard_classes());
+                   loadable_classes());
     auto* shown = static_cast<TButton*>(form->FindComponent("Shown"));
     auto* hidden = static_cast<TButton*>(form->FindComponent("Hidden"));
     auto* off = static_cast<TButton*>(form->FindComponent("Off"));

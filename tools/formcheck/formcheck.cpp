@@ -1,18 +1,19 @@
 // formcheck [--stamp FILE] CLASS DESCRIPTION: checks a form description against the class
-// tables of the window class it loads into and of the standard controls, by the loader's
-// own rules (check_component), making no component and no window. A mismatch is printed as
-// compilers print errors; the build runs this for every description the program carries.
+// tables of the window class it loads into and of the controls, by the loader's own rules
+// (check_component), making no component and no window. A mismatch is printed as compilers
+// print errors. This is the checker's main; the build links it with each program's units
+// into that program's own checker (cmake/FormWindows.cmake), which knows the program's
+// registered classes, and runs it for every description the program carries.
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
 
-#include "controls/standard_classes.h"
 #include "description_file.h"
 #include "diagnostic.h"
 #include "loading/component_loader.h"
-#include "window_classes.h"
+#include "objects/class_registry.h"
 
 namespace {
 
@@ -60,14 +61,11 @@ int main(int argc, char** argv)
     const std::string class_name = argv[next];
     const std::string description = argv[next + 1];
     try {
-        const platform::ClassInfo* root_class = window_classes().find(class_name);
-        if (!root_class) {
-            throw tools::DescriptionFileError(
-                description, "formcheck knows no window class '" + class_name +
-                                 "': a window class is added to forms/window_classes.cpp");
-        }
         const platform::Node tree = tools::read_description_file(description);
-        platform::check_component(*root_class, tree, platform::standard_classes());
+        const platform::ClassRegistry& classes = platform::loadable_classes();
+        const platform::ClassInfo& root_class =
+            platform::find_root_class(class_name, tree, classes);
+        platform::check_component(root_class, tree, classes);
         if (!stamp.empty()) {
             write_stamp(stamp, class_name, description);
         }

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <ostream>
 
-#include "controls/standard_classes.h"
 #include "description_file.h"
 #include "diagnostic.h"
 #include "loading/component_loader.h"
+#include "objects/class_registry.h"
 #include "preview_class.h"
 #include "preview_form.h"
 #include "rtl/identifier.h"
@@ -55,7 +55,7 @@ std::unique_ptr<TForm> FormPreview::make_window(const NativeRect* place) const
     // Unowned: the preview owns it, and the window it replaces, still there while this one
     // is made, keeps its name.
     auto window = std::make_unique<PreviewForm>(nullptr, make_preview_class(tree, out_));
-    load_component(*window, tree, standard_classes());
+    load_component(*window, tree, loadable_classes());
     return window;
 }
 

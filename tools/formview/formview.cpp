@@ -23,8 +23,10 @@ constexpr const char* usage = "usage: formview [--scale N] [--screenshot OUT.png
 constexpr const char* help =
     "usage: formview [--scale N] [--screenshot OUT.png] FILE\n"
     "Shows the form description FILE (text, or a binary stream) as the window it makes: its\n"
-    "title, place, size, font and controls. A root class formview does not know (a unit's\n"
-    "own TForm2) is shown as a plain form; a control class it does not know is an error.\n"
+    "title, place, size, font and controls. This formview knows the classes of the program\n"
+    "it was built for (PROGRAM_formview), and checks a description of one of its windows as\n"
+    "the program's build does; the plain formview knows none, and shows any root class as a\n"
+    "plain form. A control class it does not know is an error.\n"
     "Each handler the description names prints its name and the sender's when triggered,\n"
     "as Button1Click(Button1), on standard output.\n"
     "\n"

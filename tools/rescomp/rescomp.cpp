@@ -2,8 +2,10 @@
 // a table for platform::find_resource, for targets whose executables have no resource
 // directory of their own.
 //
-//   rescomp [-I DIR]... SCRIPT OUT.cpp
+//   rescomp [-I DIR]... SCRIPT... OUT.cpp
 //
+// Several scripts make one table, as if they were one script (each starting in the default
+// language); a name given twice across them is an error as within one.
 // The script language is the part of the Windows one that windres reads the same way:
 //   LANGUAGE 4, 1                 language and sublanguage, numbers only (no headers)
 //   MAINICON ICON "app.ico"       an icon file, split into its images and a group directory
@@ -367,6 +369,15 @@ std::vector<ScriptEntry> parse_script(std::string_view text, const std::string& 
     }
 }
 
+// "line 3", or with the file when the entries come from two scripts.
+std::string first_place(const ScriptEntry& first, const ScriptEntry& again)
+{
+    if (first.name_at.file == again.name_at.file) {
+        return "line " + std::to_string(first.name_at.line);
+    }
+    return platform::format_location(first.name_at);
+}
+
 void reject_duplicates(const std::vector<ScriptEntry>& entries)
 {
     std::map<std::tuple<EntryKind, std::string, std::uint16_t>, const ScriptEntry*> seen;
@@ -376,8 +387,7 @@ void reject_duplicates(const std::vector<ScriptEntry>& entries)
             fail_at(entry.name_at, "duplicate resource " + in_quotes(entry.name) + " (" +
                                        (entry.kind == EntryKind::Icon ? "ICON" : "RCDATA") +
                                        ", language " + std::to_string(entry.language) +
-                                       ", first at line " +
-                                       std::to_string(it->second->name_at.line) + ")");
+                                       ", first at " + first_place(*it->second, entry) + ")");
         }
     }
 }
@@ -645,7 +655,7 @@ void remove_outputs(const fs::path& out)
     fs::remove(tmp, ec);
 }
 
-constexpr const char* usage = "usage: rescomp [-I DIR]... SCRIPT OUT.cpp\n";
+constexpr const char* usage = "usage: rescomp [-I DIR]... SCRIPT... OUT.cpp\n";
 
 }  // namespace
 
@@ -675,18 +685,25 @@ int main(int argc, char** argv)
             positional.emplace_back(arg);
         }
     }
-    if (positional.size() != 2) {
+    if (positional.size() < 2) {
         std::fputs(usage, stderr);
         return 2;
     }
-    const std::string& script = positional[0];
-    const fs::path out = positional[1];
+    const fs::path out = positional.back();
+    positional.pop_back();
     try {
-        const std::vector<std::uint8_t> bytes = read_file(script);
-        const std::string text(bytes.begin(), bytes.end());
-        const std::vector<ScriptEntry> entries = parse_script(text, script);
+        std::vector<ScriptEntry> entries;
+        std::string scripts;
+        for (const std::string& script : positional) {
+            const std::vector<std::uint8_t> bytes = read_file(script);
+            const std::string text(bytes.begin(), bytes.end());
+            std::vector<ScriptEntry> more = parse_script(text, script);
+            entries.insert(entries.end(), std::make_move_iterator(more.begin()),
+                           std::make_move_iterator(more.end()));
+            scripts += (scripts.empty() ? "" : ", ") + script;
+        }
         reject_duplicates(entries);
-        write_if_changed(out, generate_source(build_table(entries, include_dirs), script));
+        write_if_changed(out, generate_source(build_table(entries, include_dirs), scripts));
         return 0;
     } catch (const ResourceCompilerError& error) {
         remove_outputs(out);

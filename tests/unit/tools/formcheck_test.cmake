@@ -1,5 +1,6 @@
 # formcheck as a command: its messages and exit codes.
-#   - the program's descriptions match their classes (0, nothing printed)
+#   - the program's descriptions match their classes (0, nothing printed); this is the
+#     program's own checker, which knows its window classes
 #   - a description of another class, a class formcheck does not know, a missing file, a
 #     directory, a text that does not parse and a binary stream with a wrong handler each
 #     fail with 1 and one message in the compilers' format
@@ -42,8 +43,8 @@ expect(0 "" TForm1 forms/Unit1.form)
 expect(0 "" TForm2 forms/Unit2.form)
 expect(1 "forms/Unit1.form:1:1: error: description is for class TForm1, not TForm2\n"
        TForm2 forms/Unit1.form)
-expect(1 "forms/Unit2.form: error: formcheck knows no window class 'TForm3': a window class is added to forms/window_classes.cpp\n"
-       TForm3 forms/Unit2.form)
+expect(1 "forms/Unit2.form:1:1: error: window class 'TForm22' is not registered \\(did you mean 'TForm2'\\?\\); LOADABLE_CLASS\\(TForm22\\) beside its definition registers it\n"
+       TForm22 forms/Unit2.form)
 expect(1 "forms/Unit3.form: error: cannot open: No such file or directory\n" TForm2 forms/Unit3.form)
 expect(1 "forms: error: is a directory, not a form description\n" TForm2 forms)
 expect(1 "forms/unclosed.form:[0-9]+:[0-9]+: error: [^\n]*'end'[^\n]*\n" TForm2 forms/unclosed.form)

@@ -16,7 +16,9 @@ namespace platform {
 // description named after the class in upper case (TForm2: resource TFORM2), so that
 // `new TForm2(Application)` alone gives a fully built window with its fields and handlers
 // bound. A bad description throws FormError from the constructor, after everything the
-// load made is destroyed. A plain TForm loads nothing.
+// load made is destroyed. A plain TForm loads nothing. Its source registers the class by
+// name with LOADABLE_CLASS(TForm2) beside its constructor, which is how the program's
+// checker (formcheck) and preview (formview) know it.
 //
 // The native windows come last, in one pass: once a description has loaded into the form
 // and the form has scaled it to the screen (or, for a form built in code, when it is first
