@@ -23,8 +23,8 @@ const ClassInfo& TForm::static_class()
             .creatable()
             .integer("Left", &TForm::GetLeft, &TForm::SetLeft)
             .integer("Top", &TForm::GetTop, &TForm::SetTop)
-            .integer("Width", &TForm::GetWidth, &TForm::SetWidth)
-            .integer("Height", &TForm::GetHeight, &TForm::SetHeight)
+            .integer("Width", &TForm::GetWidth, &TForm::SetWidth, default_width)
+            .integer("Height", &TForm::GetHeight, &TForm::SetHeight, default_height)
             .string("Caption", &TForm::GetText, &TForm::SetText)
             .integer("Color", &TForm::GetColor, &TForm::SetColor, std::nullopt, &color_idents())
             .object("Font", &TForm::GetFont)
@@ -53,6 +53,7 @@ TApplication& require_application()
 TForm::TForm(TComponent* owner) : TWinControl(owner)
 {
     TApplication& application = require_application();
+    SetBounds(0, 0, default_width, default_height);
     SetVisible(false);
     SetParentColor(false);
     SetParentFont(false);

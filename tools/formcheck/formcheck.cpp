@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "controls/layout_warnings.h"
 #include "description_file.h"
 #include "diagnostic.h"
 #include "loading/component_loader.h"
@@ -24,8 +25,11 @@ constexpr const char* help =
     "window: the classes of its components, its properties and their values, its handlers,\n"
     "and the fields CLASS binds. The first mismatch is printed as\n"
     "  DESCRIPTION:LINE:COLUMN: error: MESSAGE\n"
-    "on standard error. Exits with 0 when the description matches, 1 when it does not or\n"
-    "cannot be read, 2 for a wrong command line.\n"
+    "on standard error. A layout that loads but would show badly (a form too small for its\n"
+    "title, a control wholly outside its parent) is printed as\n"
+    "  DESCRIPTION:LINE:COLUMN: warning: MESSAGE\n"
+    "and does not count as a mismatch. Exits with 0 when the description matches, 1 when it\n"
+    "does not or cannot be read, 2 for a wrong command line.\n"
     "  --stamp FILE   writes FILE once the description matches, removes it when it does\n"
     "                 not (for build systems)\n";
 
@@ -66,6 +70,12 @@ int main(int argc, char** argv)
         const platform::ClassInfo& root_class =
             platform::find_root_class(class_name, tree, classes);
         platform::check_component(root_class, tree, classes);
+        // A layout that loads but shows badly is reported and does not fail the build.
+        for (const platform::LayoutWarning& warning :
+             platform::layout_warnings(root_class, tree, classes)) {
+            std::fprintf(stderr, "%s\n",
+                         tools::warning_diagnostic(warning.where, warning.message).c_str());
+        }
         if (!stamp.empty()) {
             write_stamp(stamp, class_name, description);
         }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "controls/layout_warnings.h"
 #include "description_file.h"
 #include "diagnostic.h"
 #include "loading/component_loader.h"
@@ -56,6 +57,11 @@ std::unique_ptr<TForm> FormPreview::make_window(const NativeRect* place) const
     // is made, keeps its name.
     auto window = std::make_unique<PreviewForm>(nullptr, make_preview_class(tree, out_));
     load_component(*window, tree, loadable_classes());
+    // As formcheck warns of them, each time the window is made.
+    for (const LayoutWarning& warning :
+         layout_warnings(window->ClassType(), tree, loadable_classes())) {
+        err_ << tools::warning_diagnostic(warning.where, warning.message) << std::endl;
+    }
     return window;
 }
 

@@ -4,6 +4,7 @@
 #   - a description of another class, a class formcheck does not know, a missing file, a
 #     directory, a text that does not parse and a binary stream with a wrong handler each
 #     fail with 1 and one message in the compilers' format
+#   - a layout that would show badly is warned of, file:line:col: warning:, and matches (0)
 #   - --help says how to use it (0); a wrong command line gets the usage and 2
 #
 #   cmake -DFORMCHECK=path -DFORMCONV=path -DFORMS_DIR=forms -DWORK_DIR=scratch
@@ -56,6 +57,15 @@ expect(2 "usage: formcheck .*")
 expect(2 "usage: formcheck .*" TForm2)
 expect(2 "usage: formcheck .*" --stamp x.checked)
 expect(2 "usage: formcheck .*" TForm2 forms/Unit2.form extra)
+
+# A layout that would show badly is warned of, where it is, and still matches.
+string(REPLACE "  Width = 466\n  Height = 169\n" "  Width = 466\n  Height = 9\n" low "${unit2}")
+file(WRITE ${WORK_DIR}/forms/low.form "${low}")
+expect(0 "forms/low.form:4:3: warning: form 'Form2' is 466 x 9, too small to show its title \\(it needs about 155 x 30\\)\nforms/low.form:16:3: warning: control 'Label1' at 88, 24 \\(160 x 13\\) is wholly outside 'Form2' \\(466 x 9\\)\nforms/low.form:23:3: warning: control 'Button1' at 336, 112 \\(65 x 25\\) is wholly outside 'Form2' \\(466 x 9\\)\n"
+       --stamp low.checked TForm2 forms/low.form)
+if(NOT EXISTS ${WORK_DIR}/low.checked)
+  fail("no stamp after a match with warnings")
+endif()
 
 # The stamp is written on a match and removed on a mismatch.
 expect(0 "" --stamp Unit2.checked TForm2 forms/Unit2.form)

@@ -27,6 +27,10 @@ namespace platform {
 // its own at once.
 class TForm : public TWinControl, private NativeFormEvents {
 public:
+    // The outer size of a form whose description gives none: room for a title and controls.
+    static constexpr int default_width = 640;
+    static constexpr int default_height = 480;
+
     explicit TForm(TComponent* owner);
     ~TForm() override;
 
