@@ -3,6 +3,7 @@
 #   - the program's own descriptions preview (0, a picture)
 #   - a mistyped handler, a mistyped root class, an unknown control class: the preview exits
 #     with 1 and prints the line the program's formcheck prints
+#   - a layout that would show badly previews, with the warnings formcheck prints
 #   - the plain formview, which knows no program, still shows the mistyped handler
 #
 #   cmake -DFORMVIEW=path -DPROGRAM_FORMVIEW=path -DPROGRAM_FORMCHECK=path -DFORMS_DIR=forms
@@ -53,6 +54,21 @@ endfunction()
 mistake(handler TForm2 "OnClick = Button1Click" "OnClick = Button1Clik")
 mistake(root_class TFrom2 "object Form2: TForm2" "object Form2: TFrom2")
 mistake(control_class TForm2 "object Button1: TButton" "object Button1: TButon")
+
+# A layout that would show badly: the preview shows it with the warnings formcheck gives.
+string(REPLACE "  Height = 169\n" "  Height = 9\n" low "${unit2}")
+file(WRITE ${WORK_DIR}/low.form "${low}")
+execute_process(COMMAND ${PROGRAM_FORMCHECK} TForm2 low.form WORKING_DIRECTORY ${WORK_DIR}
+                RESULT_VARIABLE check_code ERROR_VARIABLE expected)
+if(NOT check_code EQUAL 0 OR NOT expected MATCHES "^low.form:4:3: warning: form 'Form2' is 466 x 9")
+  fail("formcheck does not warn of the low form (exit code ${check_code}):\n${expected}")
+endif()
+foreach(viewer ${PROGRAM_FORMVIEW} ${FORMVIEW})
+  run(${viewer} low.form)
+  if(NOT code EQUAL 0 OR NOT out STREQUAL expected)
+    fail("${viewer} (exit code ${code}) printed\n${out}instead of\n${expected}")
+  endif()
+endforeach()
 
 run(${FORMVIEW} handler.form)
 if(NOT code EQUAL 0)
