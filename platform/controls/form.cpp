@@ -20,7 +20,6 @@ const ClassInfo& TForm::static_class()
 {
     static const ClassInfo info =
         ClassBuilder<TForm>("TForm", &TWinControl::static_class())
-            .creatable()
             .integer("Left", &TForm::GetLeft, &TForm::SetLeft)
             .integer("Top", &TForm::GetTop, &TForm::SetTop)
             .integer("Width", &TForm::GetWidth, &TForm::SetWidth, default_width)

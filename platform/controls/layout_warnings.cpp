@@ -80,16 +80,6 @@ std::int64_t caption_length(const Node& node)
                          [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
 }
 
-bool is_form_class(const ClassInfo& c)
-{
-    for (const ClassInfo* at = &c; at; at = at->parent()) {
-        if (at == &TForm::static_class()) {
-            return true;
-        }
-    }
-    return false;
-}
-
 std::string size_text(std::int64_t width, std::int64_t height)
 {
     return std::to_string(width) + " x " + std::to_string(height);
@@ -163,7 +153,7 @@ std::vector<LayoutWarning> layout_warnings(const ClassInfo& root_class, const No
                                            const ClassRegistry& classes)
 {
     LayoutCheck check(tree, classes);
-    if (is_form_class(root_class)) {
+    if (root_class.is_derived_from(TForm::static_class())) {
         check.check_form(tree, root_class);
     }
     check.check_children(tree, root_class);

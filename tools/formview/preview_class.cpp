@@ -41,22 +41,13 @@ void collect_handlers(const Node& node, const ClassInfo& c, std::vector<std::str
     }
 }
 
-bool is_form_class(const ClassInfo& c)
-{
-    for (const ClassInfo* at = &c; at; at = at->parent()) {
-        if (at == &TForm::static_class()) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // A formview built with a program's units knows its window classes.
 bool knows_window_classes()
 {
     const std::vector<const ClassInfo*>& all = loadable_classes().classes();
-    return std::any_of(all.begin(), all.end(),
-                       [](const ClassInfo* c) { return is_form_class(*c); });
+    return std::any_of(all.begin(), all.end(), [](const ClassInfo* c) {
+        return c->is_derived_from(TForm::static_class());
+    });
 }
 
 }  // namespace
@@ -65,7 +56,7 @@ std::unique_ptr<ClassInfo> make_preview_class(const Node& tree, std::ostream& ou
 {
     const ClassRegistry& classes = loadable_classes();
     if (const ClassInfo* root = classes.find(tree.class_name)) {
-        if (!is_form_class(*root)) {
+        if (!root->is_derived_from(TForm::static_class())) {
             throw FormError(FormError::Kind::RootClassMismatch, locate(tree.source, tree.position),
                             "class " + tree.class_name + " of '" + tree.name +
                                 "' is a control, not a form: formview shows forms",
