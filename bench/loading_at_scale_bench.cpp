@@ -18,11 +18,11 @@
 #include "button_window.h"
 #include "controls/application.h"
 #include "controls/form.h"
-#include "controls/standard_classes.h"
 #include "description/stream_reader.h"
 #include "description/stream_writer.h"
 #include "description/text_reader.h"
 #include "loading/component_loader.h"
+#include "objects/class_registry.h"
 
 using namespace platform;
 using bench::ButtonPlace;
@@ -111,7 +111,7 @@ void BM_LoadIntoLiveComponents(benchmark::State& state)
     const Node tree = read_form_text(buttons_text(static_cast<int>(state.range(0))), "b");
     for (auto _ : state) {
         auto* form = new TForm(nullptr);
-        load_component(*form, tree, standard_classes());
+        load_component(*form, tree, loadable_classes());
         benchmark::DoNotOptimize(form->ComponentCount());
         delete form;
         settle();

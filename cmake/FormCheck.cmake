@@ -11,8 +11,11 @@
 #     class tables, so a change to a window class rebuilds it and checks again. A checker that
 #     is missing, or a description it cannot read, fails the build too.
 #
-# FORMCHECK_EXECUTABLE (cmake/HostTools.cmake) is the checker: this build's own, or a native
-# build's in a cross build.
+# FORMCHECK_EXECUTABLE is the checker, formcheck built with the program's classes: the name of
+# a target of this build, or a file (a native build's in a cross build). add_form_windows
+# (FormWindows.cmake) sets it to the program's own.
+
+include_guard(GLOBAL)
 
 function(check_form_descriptions target)
   list(LENGTH ARGN count)
@@ -23,10 +26,12 @@ function(check_form_descriptions target)
   if(NOT FORMCHECK_EXECUTABLE)
     message(FATAL_ERROR "check_form_descriptions: FORMCHECK_EXECUTABLE is not set")
   endif()
-  if(TARGET formcheck)
-    set(checker formcheck)
+  if(TARGET ${FORMCHECK_EXECUTABLE})
+    set(checker ${FORMCHECK_EXECUTABLE})
+    set(command $<TARGET_FILE:${FORMCHECK_EXECUTABLE}>)
   else()
     set(checker ${FORMCHECK_EXECUTABLE})
+    set(command ${FORMCHECK_EXECUTABLE})
   endif()
   set(stamps)
   while(ARGN)
@@ -43,7 +48,7 @@ function(check_form_descriptions target)
     set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}.checked)
     add_custom_command(
       OUTPUT ${stamp}
-      COMMAND ${FORMCHECK_EXECUTABLE} --stamp ${stamp} ${class} ${shown}
+      COMMAND ${command} --stamp ${stamp} ${class} ${shown}
       WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
       DEPENDS ${description} ${checker}
       COMMENT "Checking form ${shown} against ${class}"

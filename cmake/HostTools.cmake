@@ -1,20 +1,18 @@
-# The build-time tools (formconv, formcheck, rescomp) always run on the build host. A native
-# build makes them itself; a cross build takes them from HOST_TOOLS_DIR, a native build's
-# tools/. formcheck carries the class tables of the window units it was built with, which
-# are the same sources on every target.
+# The build-time tools (formconv, rescomp, and each program's own formcheck) always run on the
+# build host. A native build makes them itself; a cross build takes them from a native build
+# of this project: formconv from HOST_TOOLS_DIR, its tools/, and the programs' checkers from
+# FORM_TOOLS_HOST_DIR, its form_tools/ (see FormWindows.cmake).
 if(CMAKE_CROSSCOMPILING)
   set(HOST_TOOLS_DIR "" CACHE PATH "tools/ folder of a native build of this project")
-  foreach(tool formconv formcheck)
-    if(NOT EXISTS "${HOST_TOOLS_DIR}/${tool}/${tool}")
-      message(FATAL_ERROR "cross build needs the host's ${tool}: build the 'linux' preset first "
-                          "or set HOST_TOOLS_DIR (now '${HOST_TOOLS_DIR}')")
-    endif()
-  endforeach()
+  if(NOT EXISTS "${HOST_TOOLS_DIR}/formconv/formconv")
+    message(FATAL_ERROR "cross build needs the host's formconv: build the 'linux' preset first "
+                        "or set HOST_TOOLS_DIR (now '${HOST_TOOLS_DIR}')")
+  endif()
   set(FORMCONV_EXECUTABLE "${HOST_TOOLS_DIR}/formconv/formconv")
-  set(FORMCHECK_EXECUTABLE "${HOST_TOOLS_DIR}/formcheck/formcheck")
-  set(RESCOMP_EXECUTABLE "${HOST_TOOLS_DIR}/rescomp/rescomp")
+  cmake_path(GET HOST_TOOLS_DIR PARENT_PATH host_build_dir)
+  set(FORM_TOOLS_HOST_DIR "${host_build_dir}/form_tools" CACHE PATH
+      "form_tools/ folder of a native build of this project")
 else()
   set(FORMCONV_EXECUTABLE $<TARGET_FILE:formconv>)
-  set(FORMCHECK_EXECUTABLE $<TARGET_FILE:formcheck>)
   set(RESCOMP_EXECUTABLE $<TARGET_FILE:rescomp>)
 endif()

@@ -12,10 +12,13 @@
 #     Gives target the resources of the script. INCLUDE_DIRS are where the script's file
 #     names are looked for, in order. DEPENDS lists every file the script names (icon,
 #     streams): neither windres nor rescomp reports what it read, so these are what make a
-#     changed icon or form rebuild the resources. Without SCRIPT the target carries no
-#     resources, which on Linux still needs the (empty) table for find_resource to link.
-#     Relative paths are taken from the current source directory.
+#     changed icon or form rebuild the resources. A target may be given several scripts (its
+#     own, and the one add_form_windows makes): on Linux rescomp makes them one table, and
+#     looks for the files of each in the INCLUDE_DIRS of all. Without SCRIPT the target
+#     carries no resources, which on Linux still needs the (empty) table for find_resource to
+#     link. Relative paths are taken from the current source directory.
 
+include_guard(GLOBAL)
 if(WIN32)
   enable_language(RC)
 endif()
@@ -61,13 +64,14 @@ function(target_add_resources target)
   if(NOT TARGET ${target})
     message(FATAL_ERROR "target_add_resources: no target '${target}'")
   endif()
-  # A second table would define linked_resources() twice; say so here, not at link time.
+  # An empty table and a script's would define linked_resources() twice; say so here, not at
+  # link time.
   get_target_property(previous ${target} PLATFORM_RESOURCE_SCRIPT)
-  if(previous)
+  if(previous AND (previous STREQUAL "an empty table" OR NOT arg_SCRIPT))
     message(FATAL_ERROR "target_add_resources: ${target} already has resources from ${previous}")
   endif()
   if(arg_SCRIPT)
-    set_target_properties(${target} PROPERTIES PLATFORM_RESOURCE_SCRIPT "${arg_SCRIPT}")
+    set_property(TARGET ${target} APPEND PROPERTY PLATFORM_RESOURCE_SCRIPT "${arg_SCRIPT}")
   else()
     set_target_properties(${target} PROPERTIES PLATFORM_RESOURCE_SCRIPT "an empty table")
   endif()
@@ -129,15 +133,27 @@ std::span<const platform::ResourceEntry> platform::linked_resources()
   endif()
   set(include_args)
   foreach(dir IN LISTS include_dirs)
-    list(APPEND include_args -I ${dir})
+    list(APPEND include_args -I${dir})
   endforeach()
+  # The table's one rule reads the scripts, folders and files from the target's properties, so
+  # that a later call adds to it.
+  get_target_property(has_table ${target} PLATFORM_RESOURCE_TABLE)
+  set_property(TARGET ${target} APPEND PROPERTY PLATFORM_RESOURCE_SHOWN ${shown})
+  set_property(TARGET ${target} APPEND PROPERTY PLATFORM_RESOURCE_INCLUDE_ARGS ${include_args})
+  set_property(TARGET ${target} APPEND PROPERTY PLATFORM_RESOURCE_DEPENDS ${script} ${depends})
+  if(has_table)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES PLATFORM_RESOURCE_TABLE ${table})
   _resources_tool_dependency(rescomp_dependency rescomp "${RESCOMP_EXECUTABLE}")
+  set(property "$<TARGET_PROPERTY:${target},PLATFORM_RESOURCE_")
   add_custom_command(
     OUTPUT ${table}
-    COMMAND ${RESCOMP_EXECUTABLE} ${include_args} ${shown} ${table}
+    COMMAND ${RESCOMP_EXECUTABLE} "${property}INCLUDE_ARGS>" "${property}SHOWN>" ${table}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    DEPENDS ${script} ${depends} ${rescomp_dependency}
-    COMMENT "Compiling resources ${shown}"
+    DEPENDS "${property}DEPENDS>" ${rescomp_dependency}
+    COMMENT "Compiling resources of ${target}"
+    COMMAND_EXPAND_LISTS
     VERBATIM)
   target_sources(${target} PRIVATE ${table})
 endfunction()

@@ -10,6 +10,8 @@ static_assert(sizeof big5_caption == 11);
 
 }  // namespace
 
+LOADABLE_CLASS(TForm2);
+
 TForm2::TForm2(TComponent* Owner) : TForm(Owner) {}
 
 void TForm2::Button1Click(TObject* /*Sender*/)

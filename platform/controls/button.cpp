@@ -3,6 +3,7 @@
 #include "controls/application.h"
 #include "controls/form.h"
 #include "objects/class_builder.h"
+#include "objects/class_registry.h"
 
 namespace platform {
 
@@ -13,8 +14,8 @@ const ClassInfo& TButton::static_class()
             .creatable()
             .integer("Left", &TButton::GetLeft, &TButton::SetLeft)
             .integer("Top", &TButton::GetTop, &TButton::SetTop)
-            .integer("Width", &TButton::GetWidth, &TButton::SetWidth)
-            .integer("Height", &TButton::GetHeight, &TButton::SetHeight)
+            .integer("Width", &TButton::GetWidth, &TButton::SetWidth, default_width)
+            .integer("Height", &TButton::GetHeight, &TButton::SetHeight, default_height)
             .string("Caption", &TButton::GetText, &TButton::SetText)
             .object("Font", &TButton::GetFont)
             .stored_when(&TButton::stores_font)
@@ -29,8 +30,11 @@ const ClassInfo& TButton::static_class()
     return info;
 }
 
+LOADABLE_CLASS(TButton);
+
 TButton::TButton(TComponent* owner) : TWinControl(owner)
 {
+    SetBounds(0, 0, default_width, default_height);
     SetTabStop(true);
 }
 

@@ -8,10 +8,10 @@
 
 #include "controls/application.h"
 #include "controls/control_error.h"
-#include "controls/standard_classes.h"
 #include "controls/work_area_fit.h"
 #include "description/stream_reader.h"
 #include "loading/component_loader.h"
+#include "objects/class_registry.h"
 #include "resources/resources.h"
 
 namespace platform {
@@ -20,11 +20,10 @@ const ClassInfo& TForm::static_class()
 {
     static const ClassInfo info =
         ClassBuilder<TForm>("TForm", &TWinControl::static_class())
-            .creatable()
             .integer("Left", &TForm::GetLeft, &TForm::SetLeft)
             .integer("Top", &TForm::GetTop, &TForm::SetTop)
-            .integer("Width", &TForm::GetWidth, &TForm::SetWidth)
-            .integer("Height", &TForm::GetHeight, &TForm::SetHeight)
+            .integer("Width", &TForm::GetWidth, &TForm::SetWidth, default_width)
+            .integer("Height", &TForm::GetHeight, &TForm::SetHeight, default_height)
             .string("Caption", &TForm::GetText, &TForm::SetText)
             .integer("Color", &TForm::GetColor, &TForm::SetColor, std::nullopt, &color_idents())
             .object("Font", &TForm::GetFont)
@@ -53,6 +52,7 @@ TApplication& require_application()
 TForm::TForm(TComponent* owner) : TWinControl(owner)
 {
     TApplication& application = require_application();
+    SetBounds(0, 0, default_width, default_height);
     SetVisible(false);
     SetParentColor(false);
     SetParentFont(false);
@@ -75,7 +75,7 @@ void TForm::load_description()
     }
     ResourceData resource = find_resource(ResourceType::RawData, name);
     Node tree = read_form_stream(resource.bytes, "resource " + name);
-    load_component(*this, tree, standard_classes());
+    load_component(*this, tree, loadable_classes());
 }
 
 void TForm::Loaded()

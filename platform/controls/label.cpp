@@ -2,6 +2,7 @@
 
 #include "controls/application.h"
 #include "objects/class_builder.h"
+#include "objects/class_registry.h"
 
 namespace platform {
 
@@ -27,6 +28,8 @@ const ClassInfo& TLabel::static_class()
             .build();
     return info;
 }
+
+LOADABLE_CLASS(TLabel);
 
 TLabel::TLabel(TComponent* owner) : TControl(owner) {}
 

@@ -551,4 +551,21 @@ void check_component(const ClassInfo& root_class, const Node& tree, const ClassR
     Loader(root_class, nullptr, classes).load(tree);
 }
 
+const ClassInfo& find_root_class(std::string_view name, const Node& tree,
+                                 const ClassRegistry& classes)
+{
+    if (const ClassInfo* info = classes.find(name)) {
+        return *info;
+    }
+    SimilarName similar(name);
+    for (const ClassInfo* known : classes.classes()) {
+        similar.consider(known->name());
+    }
+    throw FormError(Kind::UnknownClass, locate(tree.source, tree.position),
+                    "window class '" + std::string(name) + "' is not registered" +
+                        similar.did_you_mean() +
+                        "; a LOADABLE_CLASS line beside its definition registers it",
+                    tree.name);
+}
+
 }  // namespace platform

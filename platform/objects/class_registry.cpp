@@ -30,4 +30,26 @@ const ClassInfo* ClassRegistry::find(std::string_view name) const
     return nullptr;
 }
 
+namespace {
+
+// Made on first use, so that registrations from any object file's static initialisation
+// find it constructed whatever order the linker put the files in.
+ClassRegistry& program_registry()
+{
+    static ClassRegistry registry;
+    return registry;
+}
+
+}  // namespace
+
+const ClassRegistry& loadable_classes()
+{
+    return program_registry();
+}
+
+LoadableClass::LoadableClass(const ClassInfo& info)
+{
+    program_registry().add(info);
+}
+
 }  // namespace platform

@@ -4,10 +4,10 @@
 
 #include "application_fixture.h"
 #include "controls/control_error.h"
-#include "controls/standard_classes.h"
 #include "description/form_error.h"
 #include "description/text_reader.h"
 #include "loading/component_loader.h"
+#include "objects/class_registry.h"
 #include "resources/resource_not_found_error.h"
 #include "test_forms.h"
 
@@ -123,7 +123,7 @@ TEST_F(FormLoading, EveryClassADescriptionMayNameIsCreatedOnTheForm)
         tree.class_name = "TForm";
         tree.name = "Form9";
         tree.children.push_back(child);
-        load_component(*form, tree, standard_classes());
+        load_component(*form, tree, loadable_classes());
         auto* control = dynamic_cast<TControl*>(form->FindComponent("Control1"));
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->ClassName(), class_name);
@@ -148,7 +148,7 @@ TEST_F(FormLoading, TabOrdersFromADescriptionApplyOnceItHasLoaded)
                                   "  object D: TButton\n  end\n"
                                   "end\n",
                                   "probe.form"),
-                   standard_classes());
+                   loadable_classes());
     auto* a = static_cast<TWinControl*>(form->FindComponent("A"));
     auto* b = static_cast<TWinControl*>(form->FindComponent("B"));
     auto* c = static_cast<TWinControl*>(form->FindComponent("C"));
@@ -167,6 +167,32 @@ TEST_F(FormLoading, TabOrdersFromADescriptionApplyOnceItHasLoaded)
                                             &window(d), &window(b), &window(c), &window(a)}));
 }
 
+// A description that gives no size gets usable ones: a window with room for its title and
+// controls, a button of a button's size, a label as large as its text. Sizes it gives win.
+TEST_F(FormLoading, WhatADescriptionLeavesUnsizedGetsTheSizeUsersExpect)
+{
+    auto* form = new TProbeForm(Application);
+    load_component(*form,
+                   read_form_text("object Probe: TProbeForm\n"
+                                  "  object Plain: TButton\n  end\n"
+                                  "  object Sized: TButton\n    Width = 120\n  end\n"
+                                  "  object Note: TLabel\n    Caption = 'a note'\n  end\n"
+                                  "end\n",
+                                  "probe.form"),
+                   loadable_classes());
+    EXPECT_EQ(window(form).made_with().bounds.width, TForm::default_width);
+    EXPECT_EQ(window(form).made_with().bounds.height, TForm::default_height);
+    EXPECT_GE(TForm::default_width, 400);
+    EXPECT_GE(TForm::default_height, 300);
+    auto* plain = static_cast<TButton*>(form->FindComponent("Plain"));
+    auto* sized = static_cast<TButton*>(form->FindComponent("Sized"));
+    EXPECT_EQ(window(plain).made_with().bounds, (NativeRect{0, 0, 75, 25}));
+    EXPECT_EQ(window(sized).made_with().bounds, (NativeRect{0, 0, 120, 25}));
+    auto* note = static_cast<TLabel*>(form->FindComponent("Note"));
+    EXPECT_EQ(window(note).made_with().bounds.width, 30);  // six characters, 5 pixels each
+    delete form;
+}
+
 // A loaded control's native window is made once the description is in, with everything it
 // gave: place, caption, enabled and visible state; the form shows the visible ones with it.
 // One added to the form once shown appears at once.
@@ -182,7 +208,7 @@ TEST_F(FormLoading, LoadedControlsAreMadeAsTheirDescriptionSaysAndAppearWithThei
                                   "  object Note: TLabel\n    Caption = 'a note'\n  end\n"
                                   "end\n",
                                   "probe.form"),
-                   standard_classes());
+                   loadable_classes());
     auto* shown = static_cast<TButton*>(form->FindComponent("Shown"));
     auto* hidden = static_cast<TButton*>(form->FindComponent("Hidden"));
     auto* off = static_cast<TButton*>(form->FindComponent("Off"));

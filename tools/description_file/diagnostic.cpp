@@ -13,4 +13,10 @@ std::string diagnostic(const DescriptionFileError& error)
     return platform::name_in_message(error.path()) + ": error: " + error.reason();
 }
 
+std::string warning_diagnostic(const platform::Location& where, const std::string& message)
+{
+    const std::string place = platform::format_location(where);
+    return (place.empty() ? "" : place + ": ") + "warning: " + message;
+}
+
 }  // namespace tools

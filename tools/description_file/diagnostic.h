@@ -3,6 +3,7 @@
 #include <string>
 
 #include "description/form_error.h"
+#include "description/location.h"
 #include "description_file_error.h"
 
 namespace tools {
@@ -13,5 +14,7 @@ namespace tools {
 // The location is formatted by the description's own format_location.
 std::string diagnostic(const platform::FormError& error);
 std::string diagnostic(const DescriptionFileError& error);
+// A warning the same way: "forms/Unit3.form:4:3: warning: form 'Form3' is 1 x 1, ...".
+std::string warning_diagnostic(const platform::Location& where, const std::string& message);
 
 }  // namespace tools

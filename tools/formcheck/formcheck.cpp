@@ -1,19 +1,21 @@
 // formcheck [--stamp FILE] CLASS DESCRIPTION: checks a form description against the class
-// tables of the window class it loads into and of the standard controls, by the loader's
-// own rules (check_component), making no component and no window. A mismatch is printed as
-// compilers print errors; the build runs this for every description the program carries.
+// tables of the window class it loads into and of the controls, by the loader's own rules
+// (check_component), making no component and no window. A mismatch is printed as compilers
+// print errors. This is the checker's main; the build links it with each program's units
+// into that program's own checker (cmake/FormWindows.cmake), which knows the program's
+// registered classes, and runs it for every description the program carries.
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "controls/standard_classes.h"
+#include "controls/layout_warnings.h"
 #include "description/location.h"
 #include "description_file.h"
 #include "diagnostic.h"
 #include "loading/component_loader.h"
+#include "objects/class_registry.h"
 #include "stamp_file.h"
-#include "window_classes.h"
 
 namespace {
 
@@ -24,8 +26,11 @@ constexpr const char* help =
     "window: the classes of its components, its properties and their values, its handlers,\n"
     "and the fields CLASS binds. The first mismatch is printed as\n"
     "  DESCRIPTION:LINE:COLUMN: error: MESSAGE\n"
-    "on standard error. Exits with 0 when the description matches, 1 when it does not or\n"
-    "cannot be read, 2 for a wrong command line.\n"
+    "on standard error. A layout that loads but would show badly (a form too small for its\n"
+    "title, a control wholly outside its parent) is printed as\n"
+    "  DESCRIPTION:LINE:COLUMN: warning: MESSAGE\n"
+    "and does not count as a mismatch. Exits with 0 when the description matches, 1 when it\n"
+    "does not or cannot be read, 2 for a wrong command line.\n"
     "  --stamp FILE   writes FILE once the description matches, removes it when it does\n"
     "                 not (for build systems). FILE is replaced by a new file, never\n"
     "                 written through; a FILE that is DESCRIPTION itself is refused (2).\n";
@@ -57,14 +62,17 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        const platform::ClassInfo* root_class = window_classes().find(class_name);
-        if (!root_class) {
-            throw tools::DescriptionFileError(
-                description, "formcheck knows no window class '" + class_name +
-                                 "': a window class is added to forms/window_classes.cpp");
-        }
         const platform::Node tree = tools::read_description_file(description);
-        platform::check_component(*root_class, tree, platform::standard_classes());
+        const platform::ClassRegistry& classes = platform::loadable_classes();
+        const platform::ClassInfo& root_class =
+            platform::find_root_class(class_name, tree, classes);
+        platform::check_component(root_class, tree, classes);
+        // A layout that loads but shows badly is reported and does not fail the build.
+        for (const platform::LayoutWarning& warning :
+             platform::layout_warnings(root_class, tree, classes)) {
+            std::fprintf(stderr, "%s\n",
+                         tools::warning_diagnostic(warning.where, warning.message).c_str());
+        }
         if (!stamp.empty()) {
             formcheck::write_stamp(stamp,
                                    "formcheck: " + description + " matches " + class_name + "\n");

@@ -4,10 +4,11 @@
 #include <filesystem>
 #include <ostream>
 
-#include "controls/standard_classes.h"
+#include "controls/layout_warnings.h"
 #include "description_file.h"
 #include "diagnostic.h"
 #include "loading/component_loader.h"
+#include "objects/class_registry.h"
 #include "preview_class.h"
 #include "preview_form.h"
 #include "rtl/identifier.h"
@@ -55,7 +56,12 @@ std::unique_ptr<TForm> FormPreview::make_window(const NativeRect* place) const
     // Unowned: the preview owns it, and the window it replaces, still there while this one
     // is made, keeps its name.
     auto window = std::make_unique<PreviewForm>(nullptr, make_preview_class(tree, out_));
-    load_component(*window, tree, standard_classes());
+    load_component(*window, tree, loadable_classes());
+    // As formcheck warns of them, each time the window is made.
+    for (const LayoutWarning& warning :
+         layout_warnings(window->ClassType(), tree, loadable_classes())) {
+        err_ << tools::warning_diagnostic(warning.where, warning.message) << std::endl;
+    }
     return window;
 }
 

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "controls/form.h"
-#include "controls/standard_classes.h"
 #include "description/form_error.h"
+#include "loading/component_loader.h"
 #include "loading/property_path.h"
+#include "objects/class_registry.h"
 #include "objects/component.h"
 #include "rtl/identifier.h"
 
@@ -34,21 +35,37 @@ void collect_handlers(const Node& node, const ClassInfo& c, std::vector<std::str
         }
     }
     for (const Node& child : node.children) {
-        if (const ClassInfo* child_class = standard_classes().find(child.class_name)) {
+        if (const ClassInfo* child_class = loadable_classes().find(child.class_name)) {
             collect_handlers(child, *child_class, names);
         }
     }
+}
+
+// A formview built with a program's units knows its window classes.
+bool knows_window_classes()
+{
+    const std::vector<const ClassInfo*>& all = loadable_classes().classes();
+    return std::any_of(all.begin(), all.end(), [](const ClassInfo* c) {
+        return c->is_derived_from(TForm::static_class());
+    });
 }
 
 }  // namespace
 
 std::unique_ptr<ClassInfo> make_preview_class(const Node& tree, std::ostream& out)
 {
-    if (standard_classes().find(tree.class_name)) {
-        throw FormError(FormError::Kind::RootClassMismatch, locate(tree.source, tree.position),
-                        "class " + tree.class_name + " of '" + tree.name +
-                            "' is a control, not a form: formview shows forms",
-                        tree.name);
+    const ClassRegistry& classes = loadable_classes();
+    if (const ClassInfo* root = classes.find(tree.class_name)) {
+        if (!root->is_derived_from(TForm::static_class())) {
+            throw FormError(FormError::Kind::RootClassMismatch, locate(tree.source, tree.position),
+                            "class " + tree.class_name + " of '" + tree.name +
+                                "' is a control, not a form: formview shows forms",
+                            tree.name);
+        }
+        // As the build checks it, so that what fails the build fails the preview the same way.
+        check_component(*root, tree, classes);
+    } else if (knows_window_classes()) {
+        find_root_class(tree.class_name, tree, classes);  // throws, suggesting a near name
     }
     std::vector<std::string> handlers;
     collect_handlers(tree, TForm::static_class(), handlers);

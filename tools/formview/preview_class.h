@@ -8,11 +8,17 @@
 
 namespace formview {
 
-// The class a description's root is shown as: a plain form under the root's own class name
-// (a unit's TForm2, which formview does not know), publishing a stand-in for every handler
-// the description names. A stand-in prints the handler's and the sender's names on `out`,
-// "Button1Click(Button1)", so that a preview can be clicked through; `out` must outlive the
-// class. Throws platform::FormError at the root when its class is a control, not a form.
+// The class a description's root is shown as: a plain form under the root's own class name,
+// publishing a stand-in for every handler the description names. A stand-in prints the
+// handler's and the sender's names on `out`, "Button1Click(Button1)", so that a preview can
+// be clicked through; `out` must outlive the class. Throws platform::FormError at the root
+// when its class is a control, not a form.
+//
+// A program's formview (built with its units, cmake/FormWindows.cmake) knows its window
+// classes: a description of one is first checked against it as formcheck checks it, so that
+// a handler the class does not publish fails here as it fails the build, and a root class it
+// does not know fails with a near name suggested. The plain formview knows none, and shows any
+// form class it is given.
 std::unique_ptr<platform::ClassInfo> make_preview_class(const platform::Node& tree,
                                                         std::ostream& out);
 

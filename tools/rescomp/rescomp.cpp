@@ -2,8 +2,10 @@
 // a table for platform::find_resource, for targets whose executables have no resource
 // directory of their own.
 //
-//   rescomp [-I DIR]... SCRIPT OUT.cpp
+//   rescomp [-I DIR]... SCRIPT... OUT.cpp
 //
+// Several scripts make one table, as if they were one script (each starting in the default
+// language); a name given twice across them is an error as within one.
 // The script language is the part of the Windows one that windres reads the same way:
 //   LANGUAGE 4, 1                 language and sublanguage, numbers only (no headers)
 //   MAINICON ICON "app.ico"       an icon file, split into its images and a group directory
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +38,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace rescomp;
 
-constexpr const char* usage = "usage: rescomp [-I DIR]... SCRIPT OUT.cpp\n";
+constexpr const char* usage = "usage: rescomp [-I DIR]... SCRIPT... OUT.cpp\n";
 
 }  // namespace
 
@@ -65,18 +68,25 @@ int main(int argc, char** argv)
             positional.emplace_back(arg);
         }
     }
-    if (positional.size() != 2) {
+    if (positional.size() < 2) {
         std::fputs(usage, stderr);
         return 2;
     }
-    const std::string& script = positional[0];
-    const fs::path out = positional[1];
+    const fs::path out = positional.back();
+    positional.pop_back();
     try {
-        const std::vector<std::uint8_t> bytes = read_file(script);
-        const std::string text(bytes.begin(), bytes.end());
-        const std::vector<ScriptEntry> entries = parse_script(text, script);
+        std::vector<ScriptEntry> entries;
+        std::string scripts;
+        for (const std::string& script : positional) {
+            const std::vector<std::uint8_t> bytes = read_file(script);
+            const std::string text(bytes.begin(), bytes.end());
+            std::vector<ScriptEntry> more = parse_script(text, script);
+            entries.insert(entries.end(), std::make_move_iterator(more.begin()),
+                           std::make_move_iterator(more.end()));
+            scripts += (scripts.empty() ? "" : ", ") + script;
+        }
         reject_duplicates(entries);
-        write_if_changed(out, generate_source(build_table(entries, include_dirs), script));
+        write_if_changed(out, generate_source(build_table(entries, include_dirs), scripts));
         return 0;
     } catch (const ResourceCompilerError& error) {
         remove_outputs(out);

@@ -106,6 +106,19 @@ std::vector<ScriptEntry> parse_script(std::string_view text, const std::string& 
     }
 }
 
+namespace {
+
+// "line 3", or with the file when the entries come from two scripts.
+std::string first_place(const ScriptEntry& first, const ScriptEntry& again)
+{
+    if (first.name_at.file == again.name_at.file) {
+        return "line " + std::to_string(first.name_at.line);
+    }
+    return platform::format_location(first.name_at);
+}
+
+}  // namespace
+
 void reject_duplicates(const std::vector<ScriptEntry>& entries)
 {
     std::map<std::tuple<EntryKind, std::string, std::uint16_t>, const ScriptEntry*> seen;
@@ -115,8 +128,7 @@ void reject_duplicates(const std::vector<ScriptEntry>& entries)
             fail_at(entry.name_at, "duplicate resource " + in_quotes(entry.name) + " (" +
                                        (entry.kind == EntryKind::Icon ? "ICON" : "RCDATA") +
                                        ", language " + std::to_string(entry.language) +
-                                       ", first at line " +
-                                       std::to_string(it->second->name_at.line) + ")");
+                                       ", first at " + first_place(*it->second, entry) + ")");
         }
     }
 }

@@ -27,7 +27,8 @@ struct ScriptEntry {
 // Throws ResourceCompilerError at the first mistake.
 std::vector<ScriptEntry> parse_script(std::string_view text, const std::string& file);
 
-// Throws ResourceCompilerError at the second entry of the same kind, name and language.
+// Throws ResourceCompilerError at the second entry of the same kind, name and language,
+// within one script or across several.
 void reject_duplicates(const std::vector<ScriptEntry>& entries);
 
 }  // namespace rescomp

@@ -1,5 +1,5 @@
 # The build rule of cmake/FormCheck.cmake, in a project of its own that checks a copy of
-# forms/Unit2.form against TForm2 with this build's formcheck:
+# forms/Unit2.form against TForm2 with this build's checker of the program's classes:
 #   - the unchanged description builds and leaves its stamp; a second build does nothing
 #   - each of six mistakes in it fails the build with FILE:LINE:COL: error: and the wrong
 #     name, and leaves no stamp; the description put right builds again
@@ -20,8 +20,8 @@ set(stamp ${build}/Unit2.form.checked)
 set(description ${project}/forms/Unit2.form)
 file(MAKE_DIRECTORY ${project}/forms)
 # A copy, so that the checker can be changed and removed without touching this build's.
-file(COPY ${FORMCHECK} DESTINATION ${WORK_DIR})
 set(checker ${WORK_DIR}/formcheck)
+file(COPY_FILE ${FORMCHECK} ${checker})
 file(WRITE ${project}/CMakeLists.txt "
 cmake_minimum_required(VERSION 3.25)
 project(form_check_rule NONE)

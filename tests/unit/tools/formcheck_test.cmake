@@ -1,10 +1,12 @@
 # formcheck as a command: its messages and exit codes.
-#   - the program's descriptions match their classes (0, nothing printed)
+#   - the program's descriptions match their classes (0, nothing printed); this is the
+#     program's own checker, which knows its window classes
 #   - a description of another class, a class formcheck does not know, a missing file, a
 #     directory, a text that does not parse and a binary stream with a wrong handler each
 #     fail with 1 and one message in the compilers' format
 #   - a file larger than a description may have is refused with its own size; a name of
 #     10,000 characters is cut in the message as a file's name is
+#   - a layout that would show badly is warned of, file:line:col: warning:, and matches (0)
 #   - --help says how to use it (0); a wrong command line gets the usage and 2
 #   - --stamp writes its stamp on a match as a new file (a link there is replaced, not
 #     followed) and removes it on a mismatch; a stamp that is the description itself, by
@@ -47,8 +49,8 @@ expect(0 "" TForm1 forms/Unit1.form)
 expect(0 "" TForm2 forms/Unit2.form)
 expect(1 "forms/Unit1.form:1:1: error: description is for class TForm1, not TForm2\n"
        TForm2 forms/Unit1.form)
-expect(1 "forms/Unit2.form: error: formcheck knows no window class 'TForm3': a window class is added to forms/window_classes.cpp\n"
-       TForm3 forms/Unit2.form)
+expect(1 "forms/Unit2.form:1:1: error: window class 'TForm22' is not registered \\(did you mean 'TForm2'\\?\\); a LOADABLE_CLASS line beside its definition registers it\n"
+       TForm22 forms/Unit2.form)
 expect(1 "forms/Unit3.form: error: cannot open: No such file or directory\n" TForm2 forms/Unit3.form)
 expect(1 "forms: error: is a directory, not a form description\n" TForm2 forms)
 expect(1 "forms/unclosed.form:[0-9]+:[0-9]+: error: [^\n]*'end'[^\n]*\n" TForm2 forms/unclosed.form)
@@ -72,7 +74,7 @@ endif()
 execute_process(COMMAND ${FORMCHECK} T${long_name} forms/Unit2.form WORKING_DIRECTORY ${WORK_DIR}
                 ERROR_VARIABLE out)
 string(LENGTH "${out}" length)
-if(length GREATER 400 OR NOT out MATCHES "^forms/Unit2.form: error: formcheck knows no window class 'Tx+\\.\\.\\.x+'")
+if(length GREATER 400 OR NOT out MATCHES "^forms/Unit2.form:1:1: error: window class 'Tx+\\.\\.\\.x+' is not registered")
   fail("a class name of 10,000 characters makes a message of ${length} bytes:\n${out}")
 endif()
 
@@ -81,6 +83,15 @@ expect(2 "usage: formcheck .*")
 expect(2 "usage: formcheck .*" TForm2)
 expect(2 "usage: formcheck .*" --stamp x.checked)
 expect(2 "usage: formcheck .*" TForm2 forms/Unit2.form extra)
+
+# A layout that would show badly is warned of, where it is, and still matches.
+string(REPLACE "  Width = 466\n  Height = 169\n" "  Width = 466\n  Height = 9\n" low "${unit2}")
+file(WRITE ${WORK_DIR}/forms/low.form "${low}")
+expect(0 "forms/low.form:4:3: warning: form 'Form2' is 466 x 9, too small to show its title \\(it needs about 155 x 30\\)\nforms/low.form:16:3: warning: control 'Label1' at 88, 24 \\(160 x 13\\) is wholly outside 'Form2' \\(466 x 9\\)\nforms/low.form:23:3: warning: control 'Button1' at 336, 112 \\(65 x 25\\) is wholly outside 'Form2' \\(466 x 9\\)\n"
+       --stamp low.checked TForm2 forms/low.form)
+if(NOT EXISTS ${WORK_DIR}/low.checked)
+  fail("no stamp after a match with warnings")
+endif()
 
 # The stamp is written on a match and removed on a mismatch.
 expect(0 "" --stamp Unit2.checked TForm2 forms/Unit2.form)

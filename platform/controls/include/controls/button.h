@@ -7,8 +7,12 @@
 namespace platform {
 
 // A push button. A mouse click, or Space or Enter while it has focus, raises OnClick once.
+// Made at the usual size of a button, for a description that gives none.
 class TButton : public TWinControl, private NativeButtonEvents {
 public:
+    static constexpr int default_width = 75;
+    static constexpr int default_height = 25;
+
     explicit TButton(TComponent* owner);
 
     static const ClassInfo& static_class();

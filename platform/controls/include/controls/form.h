@@ -16,7 +16,10 @@ namespace platform {
 // description named after the class in upper case (TForm2: resource TFORM2), so that
 // `new TForm2(Application)` alone gives a fully built window with its fields and handlers
 // bound. A bad description throws FormError from the constructor, after everything the
-// load made is destroyed. A plain TForm loads nothing.
+// load made is destroyed. A plain TForm loads nothing. The unit's source registers the class
+// by name with LOADABLE_CLASS(TForm2) beside its constructor, which is how the program's
+// checker (formcheck) and preview (formview) know it. A form is a window of its own, never a
+// component a description creates on another, so no form class is creatable.
 //
 // The native windows come last, in one pass: once a description has loaded into the form
 // and the form has scaled it to the screen (or, for a form built in code, when it is first
@@ -25,6 +28,10 @@ namespace platform {
 // its own at once.
 class TForm : public TWinControl, private NativeFormEvents {
 public:
+    // The outer size of a form whose description gives none: room for a title and controls.
+    static constexpr int default_width = 640;
+    static constexpr int default_height = 480;
+
     explicit TForm(TComponent* owner);
     ~TForm() override;
 
@@ -135,7 +142,7 @@ TForm* GetParentForm(const TControl& control);
 // fails to compile.
 // clang-format off
 #define FORM_BINDINGS(Class, Parent, ...)                                                       \
-    BINDABLE_CLASS(Class, Parent, .creatable() __VA_ARGS__)                                     \
+    BINDABLE_CLASS(Class, Parent, __VA_ARGS__)                                                  \
                                                                                                 \
 private:                                                                                        \
     static void description_load_must_be_last()                                                 \

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "description/tree.h"
 #include "objects/class_registry.h"
 #include "objects/component.h"
@@ -30,5 +32,11 @@ void load_component(TComponent& root, const Node& tree, const ClassRegistry& cla
 // where the load would succeed. What only objects can tell it does not see: a setter that
 // throws, or an object property (Font) that an object holds as null.
 void check_component(const ClassInfo& root_class, const Node& tree, const ClassRegistry& classes);
+
+// The class `name` from `classes`, for a description `tree` to load into. Throws FormError
+// (UnknownClass, at the root) when it is not registered, suggesting a near name and saying
+// how a class is registered.
+const ClassInfo& find_root_class(std::string_view name, const Node& tree,
+                                 const ClassRegistry& classes);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objects/class_builder.h"
+#include "objects/class_registry.h"
 
 // One block at the end of a class declares what a description may bind to, with each name
 // taken from the identifier so that the field Label1 and the string "Label1" cannot differ:
