@@ -52,7 +52,8 @@ std::optional<double> parse_scale(const char* text)
     double scale = 0;
     const char* end = text + std::strlen(text);
     auto [rest, error] = std::from_chars(text, end, scale);
-    if (error != std::errc() || rest != end || scale < 0.5 || scale > 8) {
+    // Asked so that NaN, which fails every comparison, is out of the range too.
+    if (error != std::errc() || rest != end || !(scale >= 0.5 && scale <= 8)) {
         return std::nullopt;
     }
     return scale;
@@ -87,13 +88,15 @@ std::optional<Options> parse(const std::vector<std::string>& arguments)
 
 int run(const Options& options)
 {
+    std::optional<formview::OffScreenDrawing> off_screen;
     if (!options.screenshot.empty()) {
-        formview::draw_off_screen();
+        off_screen.emplace();
     }
     if (options.scale != 1) {
         formview::draw_at_scale(options.scale);
     }
     platform::TApplication application("formview");
+    off_screen.reset();
     application.set_exception_presenter(
         [](const platform::AnsiString&, const platform::AnsiString& message) {
             std::cerr << "formview: " << message.to_utf8() << std::endl;
@@ -103,7 +106,6 @@ int run(const Options& options)
     formview::FormPreview preview(options.file, std::cout, std::cerr);
     if (!options.screenshot.empty()) {
         // As laid out: not moved onto a screen, nor cut to one, as showing it would.
-        preview.window().SetVisible(true);
         formview::save_client_area(preview.window(), options.screenshot);
         return 0;
     }
