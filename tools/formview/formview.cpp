@@ -114,8 +114,15 @@ int run(const Options& options)
     formview::FileWatcher watcher(options.file, [&application] { application.native().wake(); });
     while (!preview.closed()) {
         application.native().run_until([&] { return watcher.has_change() || preview.closed(); });
-        if (watcher.take_change()) {
-            preview.reload();
+        switch (watcher.take_change()) {
+            case formview::FileWatcher::Change::none:
+                break;
+            case formview::FileWatcher::Change::saved:
+                preview.reload();
+                break;
+            case formview::FileWatcher::Change::events_lost:
+                preview.reload_after_lost_events();
+                break;
         }
     }
     return 0;

@@ -72,8 +72,7 @@ OffScreenDrawing::OffScreenDrawing()
         errno = error;
         throw_errno("cannot set up drawing off screen");
     }
-    const std::string platform =
-        "offscreen:configfile=/proc/self/fd/" + std::to_string(settings_);
+    const std::string platform = "offscreen:configfile=/proc/self/fd/" + std::to_string(settings_);
     setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
     // The off-screen platform says of each window that it cannot be raised or told its
     // size hints, and Qt that it has no per-user runtime folder: nothing a picture lacks.
@@ -117,8 +116,8 @@ void save_client_area(platform::TForm& form, const std::string& path)
     form.SetVisible(false);
     QApplication::processEvents();
     if (picture.isNull()) {
-        throw tools::DescriptionFileError(path, "the window is too large to draw: no memory for " +
-                                                    size);
+        throw tools::DescriptionFileError(path,
+                                          "the window is too large to draw: no memory for " + size);
     }
     if (!picture.save(QString::fromStdString(path), "PNG")) {
         throw tools::DescriptionFileError(path, "cannot write the picture");
