@@ -28,18 +28,24 @@ constexpr const char* help =
     "Each handler the description names prints its name and the sender's when triggered,\n"
     "as Button1Click(Button1), on standard output.\n"
     "\n"
-    "The window follows FILE: when it is saved (written in place, or renamed over it) the\n"
-    "window is made again from it, where it is on the screen then. A save that breaks the\n"
-    "description keeps the last good window and shows the error in it and on standard error,\n"
-    "as FILE:LINE:COLUMN: error: MESSAGE; a deleted FILE is reported and waited for. Closing\n"
-    "the window ends formview.\n"
+    "The window follows FILE: when it is saved (written in place, renamed over it, made a\n"
+    "link or, as a link, pointed elsewhere or its target saved) the window is made again\n"
+    "from it, where it is on the screen then, and standard error says FILE: reloaded. A\n"
+    "save that breaks the description keeps the last good window and shows the error in it\n"
+    "and on standard error, as FILE:LINE:COLUMN: error: MESSAGE; a deleted FILE, or one in\n"
+    "a deleted folder, is reported and waited for. When the system drops the events of\n"
+    "too many changes at once, FILE is read again, and the window says so. Closing the\n"
+    "window ends formview.\n"
     "\n"
     "  --screenshot OUT.png  draws the window off screen (no display needed) and writes a\n"
-    "                        PNG of its client area, then exits\n"
+    "                        PNG of its client area, then exits: the client area the\n"
+    "                        program's window has where no window manager frames it,\n"
+    "                        its Width by its Height (times N at --scale N)\n"
     "  --scale N             draws at N times the size (N from 0.5 to 8)\n"
     "\n"
     "Exits with 0 when the window is closed or the picture is written, 1 when FILE cannot\n"
-    "be read or is not a valid description at the start, 2 for a wrong command line.\n";
+    "be read or is not a valid description at the start, or its picture would be too large\n"
+    "(over 268435456 pixels, or 1000000 a side), 2 for a wrong command line.\n";
 
 struct Options {
     std::string file;
