@@ -102,7 +102,7 @@ int run(const Options& options)
         formview::draw_at_scale(options.scale);
     }
     platform::TApplication application("formview");
-    off_screen.reset();
+    off_screen.reset();  // the toolkit has read its settings
     application.set_exception_presenter(
         [](const platform::AnsiString&, const platform::AnsiString& message) {
             std::cerr << "formview: " << message.to_utf8() << std::endl;

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include <sys/mman.h>
@@ -45,7 +45,8 @@ QWidget& form_widget(const std::string& path)
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
     if (windows.size() != 1) {
-        throw tools::DescriptionFileError(path, "more than one window to draw");
+        throw tools::DescriptionFileError(
+            path, std::to_string(windows.size()) + " windows to draw, where there is to be one");
     }
     return *windows.front();
 }
