@@ -12,6 +12,7 @@
 #include "preview_class.h"
 #include "preview_form.h"
 #include "rtl/identifier.h"
+#include "text_wrap.h"
 
 namespace formview {
 
@@ -19,8 +20,10 @@ using namespace platform;
 
 namespace {
 
-// Dark red, 0x00BBGGRR: what an error in the window is written in.
-constexpr TColor error_color = 0x0000B0;
+// Dark red, 0x00BBGGRR: what the banner is written in.
+constexpr TColor banner_color = 0x0000B0;
+// Between the banner and the window's edges.
+constexpr int banner_margin = 8;
 
 // Sets the root's integer property `name` to `value`, adding it when the description has none.
 void set_root_integer(Node& tree, std::string_view name, std::int64_t value)
@@ -94,22 +97,59 @@ void FormPreview::reload()
         replacement->Show();
     }
     window_ = std::move(replacement);
-    error_label_ = nullptr;
-    shown_error_.clear();
+    banner_.clear();
+    banner_text_.clear();
     err_ << path_ << ": reloaded" << std::endl;
+}
+
+void FormPreview::reload_after_lost_events()
+{
+    const std::string note =
+        path_ +
+        ": read again: the system dropped the events of changes in its folder (too many at once)";
+    err_ << note << std::endl;
+    reload();
+    if (banner_text_.empty()) {
+        show_banner(note);
+    }
 }
 
 void FormPreview::show_error(const std::string& message)
 {
     err_ << message << std::endl;
-    if (!error_label_) {
-        error_label_ = new TLabel(window_.get());
-        error_label_->GetFont()->SetColor(error_color);
-        error_label_->SetBounds(8, 8, 0, 0);
-        error_label_->SetParent(window_.get());
+    show_banner(message);
+}
+
+// One label a line, as many lines as the window has room for; each label measures the
+// text in the font it shows.
+void FormPreview::show_banner(const std::string& message)
+{
+    for (TLabel* line : banner_) {
+        delete line;
     }
-    error_label_->SetText(AnsiString(message, CP_Utf8));
-    shown_error_ = message;
+    banner_.clear();
+    const NativeSize client = window_->native_form()->client_size();
+    const auto add_line = [&](int top) {
+        auto* line = new TLabel(window_.get());
+        line->GetFont()->SetColor(banner_color);
+        line->SetBounds(banner_margin, top, 0, 0);
+        line->SetParent(window_.get());
+        banner_.push_back(line);
+        return line;
+    };
+    TLabel* first = add_line(banner_margin);
+    const std::vector<std::string> lines =
+        wrap_text(message, client.width - 2 * banner_margin, [&](std::string_view text) {
+            first->SetText(AnsiString(std::string(text), CP_Utf8));
+            return first->GetWidth();
+        });
+    int top = banner_margin;
+    for (std::size_t i = 0; i < lines.size() && top < client.height; ++i) {
+        TLabel* line = i == 0 ? first : add_line(top);
+        line->SetText(AnsiString(lines[i], CP_Utf8));
+        top += line->GetHeight();
+    }
+    banner_text_ = message;
 }
 
 }  // namespace formview

@@ -30,20 +30,26 @@ constexpr const char* help =
     "Each handler the description names prints its name and the sender's when triggered,\n"
     "as Button1Click(Button1), on standard output.\n"
     "\n"
-    "The window follows FILE: when it is saved (written in place, or renamed over it) the\n"
-    "window is made again from it, where it is on the screen then. A save that breaks the\n"
-    "description keeps the last good window and shows the error in it and on standard error,\n"
-    "as FILE:LINE:COLUMN: error: MESSAGE; a deleted FILE is reported and waited for. Closing\n"
-    "the window ends formview. A layout that would show badly (a form too small for its\n"
+    "The window follows FILE: when it is saved (written in place, renamed over it, made a\n"
+    "link or, as a link, pointed elsewhere or its target saved) the window is made again\n"
+    "from it, where it is on the screen then, and standard error says FILE: reloaded. A\n"
+    "save that breaks the description keeps the last good window and shows the error in it\n"
+    "and on standard error, as FILE:LINE:COLUMN: error: MESSAGE; a deleted FILE, or one in\n"
+    "a deleted folder, is reported and waited for. When the system drops the events of\n"
+    "too many changes at once, FILE is read again, and the window says so. Closing the\n"
+    "window ends formview. A layout that would show badly (a form too small for its\n"
     "title, a control wholly outside its parent) is warned of on standard error as\n"
     "FILE:LINE:COLUMN: warning: MESSAGE, as formcheck warns of it.\n"
     "\n"
     "  --screenshot OUT.png  draws the window off screen (no display needed) and writes a\n"
-    "                        PNG of its client area, then exits\n"
+    "                        PNG of its client area, then exits: the client area the\n"
+    "                        program's window has where no window manager frames it,\n"
+    "                        its Width by its Height (times N at --scale N)\n"
     "  --scale N             draws at N times the size (N from 0.5 to 8)\n"
     "\n"
     "Exits with 0 when the window is closed or the picture is written, 1 when FILE cannot\n"
-    "be read or is not a valid description at the start, 2 for a wrong command line.\n";
+    "be read or is not a valid description at the start, or its picture would be too large\n"
+    "(over 268435456 pixels, or 1000000 a side), 2 for a wrong command line.\n";
 
 struct Options {
     std::string file;
@@ -56,7 +62,8 @@ std::optional<double> parse_scale(const char* text)
     double scale = 0;
     const char* end = text + std::strlen(text);
     auto [rest, error] = std::from_chars(text, end, scale);
-    if (error != std::errc() || rest != end || scale < 0.5 || scale > 8) {
+    // Asked so that NaN, which fails every comparison, is out of the range too.
+    if (error != std::errc() || rest != end || !(scale >= 0.5 && scale <= 8)) {
         return std::nullopt;
     }
     return scale;
@@ -91,13 +98,15 @@ std::optional<Options> parse(const std::vector<std::string>& arguments)
 
 int run(const Options& options)
 {
+    std::optional<formview::OffScreenDrawing> off_screen;
     if (!options.screenshot.empty()) {
-        formview::draw_off_screen();
+        off_screen.emplace();
     }
     if (options.scale != 1) {
         formview::draw_at_scale(options.scale);
     }
     platform::TApplication application("formview");
+    off_screen.reset();  // the toolkit has read its settings
     application.set_exception_presenter(
         [](const platform::AnsiString&, const platform::AnsiString& message) {
             std::cerr << "formview: " << message.to_utf8() << std::endl;
@@ -107,7 +116,6 @@ int run(const Options& options)
     formview::FormPreview preview(options.file, std::cout, std::cerr);
     if (!options.screenshot.empty()) {
         // As laid out: not moved onto a screen, nor cut to one, as showing it would.
-        preview.window().SetVisible(true);
         formview::save_client_area(preview.window(), options.screenshot);
         return 0;
     }
@@ -116,8 +124,15 @@ int run(const Options& options)
     formview::FileWatcher watcher(options.file, [&application] { application.native().wake(); });
     while (!preview.closed()) {
         application.native().run_until([&] { return watcher.has_change() || preview.closed(); });
-        if (watcher.take_change()) {
-            preview.reload();
+        switch (watcher.take_change()) {
+            case formview::FileWatcher::Change::none:
+                break;
+            case formview::FileWatcher::Change::saved:
+                preview.reload();
+                break;
+            case formview::FileWatcher::Change::events_lost:
+                preview.reload_after_lost_events();
+                break;
         }
     }
     return 0;

@@ -1,23 +1,17 @@
-// formview as a command: its pictures of forms/Unit2.form, drawn off screen, and its exit
+// formview as a command: its pictures of the program's forms, drawn off screen, and its exit
 // codes and messages.
 #include <QColor>
-#include <QCoreApplication>
 #include <QImage>
 #include <QRect>
+#include <QSize>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-
-#include "controls/application.h"
-#include "controls/native_window.h"
-#include "form_preview.h"
 
 namespace {
 
@@ -54,18 +48,10 @@ Finished formview(const std::string& arguments)
     return run;
 }
 
-// The client area's size of Unit2.form's window on this platform, as the layer makes it
-// once the window is on the screen and framed.
-QSize unit2_client_size()
-{
-    platform::TApplication application("formview_command_test");
-    std::ostringstream out, err;
-    formview::FormPreview preview(unit2, out, err);
-    preview.window().SetVisible(true);
-    QCoreApplication::processEvents();
-    const platform::NativeSize client = preview.window().native_form()->client_size();
-    return QSize(client.width, client.height);
-}
+// The client area of Unit2.form's window where no window manager frames it: its Width and
+// Height, which are the window's outer rectangle. The program's own window has that on such
+// an X server (tests/e2e/formview_e2e.sh compares the two).
+const QSize unit2_client(466, 169);
 
 // The smallest rectangle holding every pixel of `area` that is not the form's background.
 QRect drawn_in(const QImage& image, const QRect& area, QRgb background)
@@ -131,7 +117,7 @@ TEST_F(FormviewCommand, ScreenshotIsTheClientAreaWithTheControlsInPlace)
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const QImage image(QString::fromStdString(picture));
-    EXPECT_EQ(image.size(), unit2_client_size());
+    EXPECT_EQ(image.size(), unit2_client);
     expect_unit2_picture(image, 1);
 }
 
@@ -141,10 +127,7 @@ TEST_F(FormviewCommand, ScreenshotAtTwiceTheSize)
     const Finished run = formview("--scale 2 --screenshot '" + picture + "' '" + unit2 + "'");
     ASSERT_EQ(run.exit_code, 0) << run.err;
     const QImage image(QString::fromStdString(picture));
-    // Twice the client area; the frame it is cut from is the platform's at that scale.
-    const QSize once = unit2_client_size();
-    EXPECT_NEAR(image.width(), 2 * once.width(), 4);
-    EXPECT_NEAR(image.height(), 2 * once.height(), 4);
+    EXPECT_EQ(image.size(), 2 * unit2_client);
     expect_unit2_picture(image, 2);
 }
 
@@ -156,14 +139,27 @@ TEST_F(FormviewCommand, ExitCodesAndMessages)
     EXPECT_NE(help.out.find("--screenshot OUT.png"), std::string::npos);
     EXPECT_NE(help.out.find("Button1Click(Button1)"), std::string::npos);
 
-    for (const char* wrong : {"", "--screenshot", "--scale 2", "--scale 0 x.form",
-                              "--scale two x.form", "a.form b.form", "--frobnicate x.form"}) {
+    for (const char* wrong :
+         {"", "--screenshot", "--scale 2", "--scale 0 x.form", "--scale two x.form",
+          "--scale nan x.form", "--scale NaN x.form", "--scale inf x.form", "--scale -inf x.form",
+          "--scale infinity x.form", "--screenshot x.png --scale nan x.form", "a.form b.form",
+          "--frobnicate x.form"}) {
         SCOPED_TRACE(wrong);
         const Finished run = formview(wrong);
         EXPECT_EQ(run.exit_code, 2);
         EXPECT_EQ(run.err.rfind("usage: formview ", 0), 0u) << run.err;
     }
 
+    // Each side as drawn, at the scale: the picture would be 1 GiB at most.
+    const std::string large = (folder_ / "large.form").string();
+    std::ofstream(large) << "object Form2: TForm2\n  Width = 20000\n  Height = 20000\nend\n";
+    const std::string scaled = (folder_ / "scaled.form").string();
+    std::ofstream(scaled) << "object Form2: TForm2\n  Width = 3000\n  Height = 3000\nend\n";
+    const std::string wide = (folder_ / "wide.form").string();
+    std::ofstream(wide) << "object Form2: TForm2\n  Width = 2000000\n  Height = 10\nend\n";
+    const std::string large_picture = (folder_ / "large.png").string();
+    const std::string limits =
+        ", where a picture has at most 268435456 pixels and 1000000 a side\n";
     const std::string broken = (folder_ / "broken.form").string();
     std::ofstream(broken) << "object Form2: TForm2\n  Left = 'x'\nend\n";
     const std::string missing = (folder_ / "missing.form").string();
@@ -178,6 +174,12 @@ TEST_F(FormviewCommand, ExitCodesAndMessages)
                                                          "(class TForm2) expects an integer, found "
                                                          "a string\n"},
         {"'" + missing + "'", missing + ": error: cannot open: No such file or directory\n"},
+        {"--screenshot '" + large_picture + "' '" + large + "'",
+         large_picture + ": error: the window is too large to draw: 20000 x 20000 pixels" + limits},
+        {"--scale 8 --screenshot '" + large_picture + "' '" + scaled + "'",
+         large_picture + ": error: the window is too large to draw: 24000 x 24000 pixels" + limits},
+        {"--screenshot '" + large_picture + "' '" + wide + "'",
+         large_picture + ": error: the window is too large to draw: 2000000 x 10 pixels" + limits},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -189,6 +191,16 @@ TEST_F(FormviewCommand, ExitCodesAndMessages)
             run.err.compare(run.err.size() - c.message.size(), std::string::npos, c.message) == 0)
             << run.err;
     }
+    EXPECT_FALSE(std::filesystem::exists(large_picture));
+}
+
+TEST_F(FormviewCommand, ScreenshotOfUnit1IsItsOuterRectangle)
+{
+    const std::string picture = (folder_ / "Unit1.png").string();
+    const Finished run =
+        formview("--screenshot '" + picture + "' '" + std::string(FORMS_DIR) + "/Unit1.form'");
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(QImage(QString::fromStdString(picture)).size(), QSize(336, 215));
 }
 
 }  // namespace
