@@ -12,6 +12,7 @@
 #include "description_file.h"
 #include "diagnostic.h"
 #include "loading/component_loader.h"
+#include "tool_version.h"
 #include "window_classes.h"
 
 namespace {
@@ -43,6 +44,9 @@ void write_stamp(const std::string& stamp, const std::string& class_name,
 
 int main(int argc, char** argv)
 {
+    if (tools::answered_version(argc, argv, "formcheck")) {
+        return 0;
+    }
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(help, stdout);
         return 0;

@@ -35,6 +35,7 @@
 #include "description/little_endian.h"
 #include "description/location.h"
 #include "resources/resources.h"
+#include "tool_version.h"
 
 namespace {
 
@@ -651,6 +652,9 @@ constexpr const char* usage = "usage: rescomp [-I DIR]... SCRIPT OUT.cpp\n";
 
 int main(int argc, char** argv)
 {
+    if (tools::answered_version(argc, argv, "rescomp")) {
+        return 0;
+    }
     std::vector<std::string> include_dirs;
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
