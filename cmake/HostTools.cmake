@@ -13,6 +13,12 @@ if(CMAKE_CROSSCOMPILING)
   set(FORMCONV_EXECUTABLE "${HOST_TOOLS_DIR}/formconv/formconv")
   set(FORMCHECK_EXECUTABLE "${HOST_TOOLS_DIR}/formcheck/formcheck")
   set(RESCOMP_EXECUTABLE "${HOST_TOOLS_DIR}/rescomp/rescomp")
+  # The names the kit's package and the native build give the tools (tools/CMakeLists.txt).
+  foreach(tool formconv formcheck)
+    add_executable(${KIT_PACKAGE_NAME}::${tool} IMPORTED GLOBAL)
+    set_target_properties(${KIT_PACKAGE_NAME}::${tool} PROPERTIES
+                          IMPORTED_LOCATION "${HOST_TOOLS_DIR}/${tool}/${tool}")
+  endforeach()
 else()
   set(FORMCONV_EXECUTABLE $<TARGET_FILE:formconv>)
   set(FORMCHECK_EXECUTABLE $<TARGET_FILE:formcheck>)
