@@ -101,7 +101,11 @@ for first in "$first_packages"/*.deb; do
   fi
 
   root="$work/$name/root"
-  dpkg-deb -x "$first" "$root"
+  mkdir -p "$root"
+  if ! dpkg-deb -x "$first" "$root"; then
+    fail "dpkg-deb -x could not unpack $name"
+    continue
+  fi
   leaked=""
   for folder in "$first_folder" "$work"; do
     holding=$(grep -rlaF "$folder" "$root" | sed "s|^$root/||" | head -n 3 | tr '\n' ' ')
