@@ -14,10 +14,10 @@ std::string compose(const Location& location, const std::string& detail)
 
 FormError::FormError(Kind kind, Location location, std::string detail, std::string component,
                      std::string property)
-    : Exception(AnsiString(compose(location, detail))),
+    : Exception(AnsiString(compose(location, names_in_message(detail)))),
       kind_(kind),
       location_(std::move(location)),
-      detail_(std::move(detail)),
+      detail_(names_in_message(detail)),
       component_(std::move(component)),
       property_(std::move(property))
 {

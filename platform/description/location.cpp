@@ -34,6 +34,24 @@ std::string name_in_message(std::string_view name)
     return text;
 }
 
+std::string names_in_message(std::string_view detail)
+{
+    std::string text;
+    for (;;) {
+        const std::size_t open = detail.find('\'');
+        const std::size_t close =
+            open == std::string_view::npos ? open : detail.find('\'', open + 1);
+        if (close == std::string_view::npos) {
+            text += detail;
+            return text;
+        }
+        text += detail.substr(0, open + 1);
+        text += name_in_message(detail.substr(open + 1, close - open - 1));
+        text += '\'';
+        detail.remove_prefix(close + 1);
+    }
+}
+
 std::string format_location(const Location& location)
 {
     struct Formatter {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "description/form_error.h"
-#include "description_file.h"
+#include "description_file_error.h"
 
 namespace tools {
 

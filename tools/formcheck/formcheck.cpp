@@ -5,13 +5,14 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "controls/standard_classes.h"
+#include "description/location.h"
 #include "description_file.h"
 #include "diagnostic.h"
 #include "loading/component_loader.h"
+#include "stamp_file.h"
 #include "tool_version.h"
 #include "window_classes.h"
 
@@ -27,18 +28,8 @@ constexpr const char* help =
     "on standard error. Exits with 0 when the description matches, 1 when it does not or\n"
     "cannot be read, 2 for a wrong command line.\n"
     "  --stamp FILE   writes FILE once the description matches, removes it when it does\n"
-    "                 not (for build systems)\n";
-
-void write_stamp(const std::string& stamp, const std::string& class_name,
-                 const std::string& description)
-{
-    std::ofstream out(stamp, std::ios::trunc);
-    out << "formcheck: " << description << " matches " << class_name << "\n";
-    out.close();
-    if (!out) {
-        throw tools::DescriptionFileError(stamp, "cannot write the stamp");
-    }
-}
+    "                 not (for build systems). FILE is replaced by a new file, never\n"
+    "                 written through; a FILE that is DESCRIPTION itself is refused (2).\n";
 
 }  // namespace
 
@@ -63,6 +54,12 @@ int main(int argc, char** argv)
     }
     const std::string class_name = argv[next];
     const std::string description = argv[next + 1];
+    if (!stamp.empty() && formcheck::is_same_file(stamp, description)) {
+        std::fprintf(stderr,
+                     "%s: error: the stamp would overwrite the description; name another file\n",
+                     platform::name_in_message(stamp).c_str());
+        return 2;
+    }
     try {
         const platform::ClassInfo* root_class = window_classes().find(class_name);
         if (!root_class) {
@@ -73,7 +70,8 @@ int main(int argc, char** argv)
         const platform::Node tree = tools::read_description_file(description);
         platform::check_component(*root_class, tree, platform::standard_classes());
         if (!stamp.empty()) {
-            write_stamp(stamp, class_name, description);
+            formcheck::write_stamp(stamp,
+                                   "formcheck: " + description + " matches " + class_name + "\n");
         }
         return 0;
     } catch (const platform::FormError& error) {
@@ -83,7 +81,7 @@ int main(int argc, char** argv)
     }
     // An earlier run's stamp must not say that this description matches.
     if (!stamp.empty()) {
-        std::remove(stamp.c_str());
+        formcheck::remove_stamp(stamp);
     }
     return 1;
 }

@@ -1,9 +1,11 @@
 // formconv IN OUT: converts a form description between its text form and its binary
 // stream, either way; the input's content says which it is (see form_conversion.h).
-// formconv --to-text FILE prints the text form, for git's text conversion of streams.
+// formconv --to-text FILE prints the text form, for git's text conversion of streams
+// (text_conversion.h).
 // What OUT may be, and how it is written, is in output_file.h and the help below.
 // Every message is "file: message" on standard error; a bad form, a file that cannot be read
-// or written and a lack of memory exit with 1, a wrong command line with 2.
+// or written and a lack of memory exit with 1, a wrong command line with 2. --to-text exits
+// with 0 on content that is no description, since git stops at any other code.
 
 #include <cstdio>
 #include <cstring>
@@ -11,11 +13,12 @@
 #include <new>
 #include <string>
 
+#include "bounded_file.h"
 #include "description/location.h"
 #include "form_conversion.h"
-#include "input_file.h"
 #include "output_file.h"
 #include "temporary_file.h"
+#include "text_conversion.h"
 #include "tool_version.h"
 
 namespace {
@@ -45,7 +48,11 @@ constexpr const char* help =
     "the temporary file before they end formconv.\n"
     "\n"
     "--to-text prints the text form of FILE, a stream or a text, on standard output: the\n"
-    "same bytes for the same description, as git's text conversion for diffs needs.\n";
+    "same bytes for the same description, as git's text conversion for diffs needs.\n"
+    "A FILE that holds no description (garbage, an empty file, one over the size\n"
+    "limit) prints one line instead, saying so, why, and how many bytes it has, and\n"
+    "formconv exits with 0, in this mode only, so that git diff and git log -p go on\n"
+    "past it. A FILE that cannot be opened or read exits with 1.\n";
 
 }  // namespace
 
@@ -63,27 +70,16 @@ int main(int argc, char** argv)
         return 2;
     }
     if (std::strcmp(argv[1], "--to-text") == 0) {
-        try {
-            const std::string text = formconv::form_as_text(formconv::read_input(argv[2]), argv[2]);
-            if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-                std::fflush(stdout) == 0) {
-                return 0;
-            }
-            std::fprintf(stderr, "-: cannot write to standard output\n");
-        } catch (const std::bad_alloc&) {
-            std::fprintf(stderr, "%s: not enough memory to convert\n",
-                         platform::name_in_message(argv[2]).c_str());
-        } catch (const std::exception& error) {
-            std::fprintf(stderr, "%s\n", error.what());
-        }
-        return 1;
+        return formconv::print_text_form(argv[2]);
     }
     formconv::remove_temporary_file_on_signals();
     const std::string input_path = argv[1];
     const std::string output_path = argv[2];
     try {
         formconv::write_result(
-            output_path, formconv::convert_form(formconv::read_input(input_path), input_path));
+            output_path,
+            formconv::convert_form(tools::read_bounded_file(input_path, tools::Readable::AnyFile),
+                                   input_path));
         return 0;
     } catch (const std::bad_alloc&) {
         // The input, the tree and the result are gone by now, so the message has room.

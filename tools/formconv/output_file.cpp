@@ -13,10 +13,14 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include "description_file_error.h"
+#include "file_descriptor.h"
 #include "temporary_file.h"
-#include "tool_error.h"
 
 namespace formconv {
+
+using tools::DescriptionFileError;
+using tools::FileDescriptor;
 
 namespace {
 
@@ -46,49 +50,44 @@ int write_all(int fd, std::string_view content)
 void write_into(const std::string& path, const std::string& target, std::string_view content,
                 int flags, bool regular)
 {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | flags);
-    if (fd < 0) {
-        throw ToolError(path, "cannot open for writing: " + system_message(errno));
+    FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | flags));
+    if (!fd.is_open()) {
+        throw DescriptionFileError(path, "cannot open for writing: " + system_message(errno));
     }
-    int error = write_all(fd, content);
-    if (error == 0 && regular && ::fsync(fd) != 0) {
+    int error = write_all(fd.get(), content);
+    if (error == 0 && regular && ::fsync(fd.get()) != 0) {
         error = errno;
     }
-    if (::close(fd) != 0 && error == 0) {
+    if (!fd.close() && error == 0) {
         error = errno;
     }
     if (error != 0) {
-        throw ToolError(path, "cannot write: " + system_message(error));
+        throw DescriptionFileError(path, "cannot write: " + system_message(error));
     }
 }
 
 bool holds(const std::string& path, std::string_view content)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.is_open()) {
         return false;
     }
     char buffer[1 << 16];
-    bool same = true;
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got <= 0) {
-            same = got == 0 && content.empty();
-            break;
+            return got == 0 && content.empty();
         }
         const auto length = static_cast<std::size_t>(got);
         if (length > content.size() ||
             content.substr(0, length) != std::string_view(buffer, length)) {
-            same = false;
-            break;
+            return false;
         }
         content.remove_prefix(length);
     }
-    ::close(fd);
-    return same;
 }
 
 // What `get(buffer, size)` gives, a listxattr- or getxattr-like call that tells the size
@@ -202,25 +201,26 @@ bool replace_through_temporary(const std::string& path, const std::string& targe
         if (original != nullptr && (errno == EACCES || errno == EPERM)) {
             return false;
         }
-        throw ToolError(path, "cannot create a temporary file beside it: " + system_message(errno));
+        throw DescriptionFileError(
+            path, "cannot create a temporary file beside it: " + system_message(errno));
     }
     const int error = write_all(temporary.fd(), content);
     if (error != 0) {
-        throw ToolError(path, "cannot write: " + system_message(error));
+        throw DescriptionFileError(path, "cannot write: " + system_message(error));
     }
     if (original == nullptr) {
         if (::fchmod(temporary.fd(), new_file_mode()) != 0) {
-            throw ToolError(
+            throw DescriptionFileError(
                 path, "cannot set the permissions of its replacement: " + system_message(errno));
         }
     } else if (!give_identity(temporary.fd(), target, *original)) {
         return false;
     }
     if (::fsync(temporary.fd()) != 0 || !temporary.close()) {
-        throw ToolError(path, "cannot write: " + system_message(errno));
+        throw DescriptionFileError(path, "cannot write: " + system_message(errno));
     }
     if (!temporary.rename_over(target)) {
-        throw ToolError(path, "cannot replace: " + system_message(errno));
+        throw DescriptionFileError(path, "cannot replace: " + system_message(errno));
     }
     return true;
 }
@@ -232,7 +232,8 @@ void write_result(const std::string& path, std::string_view content)
     if (path == "-") {
         const int error = write_all(STDOUT_FILENO, content);
         if (error != 0) {
-            throw ToolError("-", "cannot write to standard output: " + system_message(error));
+            throw DescriptionFileError("-",
+                                       "cannot write to standard output: " + system_message(error));
         }
         return;
     }
@@ -241,42 +242,44 @@ void write_result(const std::string& path, std::string_view content)
     std::string target = path;
     if (::lstat(path.c_str(), &status) != 0) {
         if (errno != ENOENT) {
-            throw ToolError(path, "cannot write: " + system_message(errno));
+            throw DescriptionFileError(path, "cannot write: " + system_message(errno));
         }
         replace_through_temporary(path, target, content, nullptr);
         return;
     }
     if (S_ISLNK(status.st_mode)) {
         if (::stat(path.c_str(), &status) != 0) {
-            throw ToolError(path,
-                            errno == ENOENT
-                                ? "is a symbolic link to nothing; not writing through it"
-                                : "cannot follow the symbolic link: " + system_message(errno));
+            throw DescriptionFileError(
+                path, errno == ENOENT
+                          ? "is a symbolic link to nothing; not writing through it"
+                          : "cannot follow the symbolic link: " + system_message(errno));
         }
         const std::unique_ptr<char, decltype(&std::free)> resolved(
             ::realpath(path.c_str(), nullptr), &std::free);
         if (!resolved) {
-            throw ToolError(path, "cannot follow the symbolic link: " + system_message(errno));
+            throw DescriptionFileError(path,
+                                       "cannot follow the symbolic link: " + system_message(errno));
         }
         target = resolved.get();
     }
 
     if (S_ISDIR(status.st_mode)) {
-        throw ToolError(path, "is a directory; name a file to write");
+        throw DescriptionFileError(path, "is a directory; name a file to write");
     }
     if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) || S_ISFIFO(status.st_mode)) {
         write_into(path, target, content, 0, false);
         return;
     }
     if (!S_ISREG(status.st_mode)) {
-        throw ToolError(path, "is neither a regular file, a device nor a FIFO; not writing to it");
+        throw DescriptionFileError(
+            path, "is neither a regular file, a device nor a FIFO; not writing to it");
     }
     if (holds(target, content)) {
         return;
     }
     // Where the shell's `>` would refuse to write, so does formconv, though it could rename.
     if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES) {
-        throw ToolError(path, "is not writable; make it writable or remove it");
+        throw DescriptionFileError(path, "is not writable; make it writable or remove it");
     }
     // Every name of the file is to see the result, and what the user set on it is to stay:
     // where a replacement cannot have all of that, the file itself is written, as cp does.

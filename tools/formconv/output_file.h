@@ -23,9 +23,9 @@ namespace formconv {
 //   a symbolic link          followed: what it points to is treated as above, and the
 //                            link stays; a link to nothing is refused
 //   a directory, a socket    refused
-// Throws ToolError naming the path; nothing that was there before is removed or changed
-// by a failure before writing, and no temporary file is left, also when SIGINT, SIGTERM or
-// SIGHUP end the process (see temporary_file.h).
+// Throws tools::DescriptionFileError naming the path; nothing that was there before is
+// removed or changed by a failure before writing, and no temporary file is left, also when
+// SIGINT, SIGTERM or SIGHUP end the process (see temporary_file.h).
 void write_result(const std::string& path, std::string_view content);
 
 }  // namespace formconv

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "description/form_error.h"
+
 namespace platform {
 namespace {
 
@@ -64,6 +66,40 @@ TEST(FormatLocation, CutsTheNameButKeepsThePlace)
     EXPECT_EQ(text.substr(text.size() - 10), ".form:14:5");
     EXPECT_EQ(format_location(StreamLocation{"resource TFORM2", 0x2a}),
               "resource TFORM2: offset 0x2a");
+}
+
+TEST(NamesInMessage, CutsEachLongQuotedNameAndLeavesTheRest)
+{
+    const std::string long_name = "Button" + std::string(10'000, 'x') + "1";
+    const std::string cut = name_in_message(long_name);
+    struct Row {
+        std::string detail;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"unknown property 'Captoin' on 'Label1'", "unknown property 'Captoin' on 'Label1'"},
+        {"no name quoted", "no name quoted"},
+        {"handler '" + long_name + "' of '" + long_name + "' (did you mean '" + long_name + "'?)",
+         "handler '" + cut + "' of '" + cut + "' (did you mean '" + cut + "'?)"},
+        {"'" + long_name + "'", "'" + cut + "'"},
+        // A quote left open is text, not a name.
+        {"unexpected ''' then '" + long_name, "unexpected ''' then '" + long_name},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(names_in_message(row.detail), row.expected);
+    }
+}
+
+TEST(FormError, NamesInItsMessageAreCutAsFileNamesAre)
+{
+    const std::string long_name(10'000, 'n');
+    const FormError error(FormError::Kind::UnknownProperty,
+                          SourceLocation{std::string(10'000, 'f'), 3, 1},
+                          "unknown property '" + long_name + "' on '" + long_name + "'");
+    EXPECT_EQ(error.detail(), "unknown property '" + name_in_message(long_name) + "' on '" +
+                                  name_in_message(long_name) + "'");
+    EXPECT_EQ(std::string(error.what()),
+              name_in_message(std::string(10'000, 'f')) + ":3:1: " + error.detail());
 }
 
 TEST(Locate, JoinsAPositionToTheSourceName)

@@ -3,7 +3,12 @@
 #   - a description of another class, a class formcheck does not know, a missing file, a
 #     directory, a text that does not parse and a binary stream with a wrong handler each
 #     fail with 1 and one message in the compilers' format
+#   - a file larger than a description may have is refused with its own size; a name of
+#     10,000 characters is cut in the message as a file's name is
 #   - --help says how to use it (0); a wrong command line gets the usage and 2
+#   - --stamp writes its stamp on a match as a new file (a link there is replaced, not
+#     followed) and removes it on a mismatch; a stamp that is the description itself, by
+#     its name, a hard link or a symbolic link, is refused with 2 and the description stays
 #
 #   cmake -DFORMCHECK=path -DFORMCONV=path -DFORMS_DIR=forms -DWORK_DIR=scratch
 #         -P formcheck_test.cmake
@@ -50,6 +55,27 @@ expect(1 "forms/unclosed.form:[0-9]+:[0-9]+: error: [^\n]*'end'[^\n]*\n" TForm2 
 expect(1 "wrong_handler.fstream: offset 0x[0-9a-f]+: error: handler 'Button1Clik' for 'OnClick' of 'Button1' is not a published method of TForm2 \\(did you mean 'Button1Click'\\?\\)\n"
        TForm2 wrong_handler.fstream)
 
+file(WRITE ${WORK_DIR}/large.form "")
+execute_process(COMMAND truncate -s 1G ${WORK_DIR}/large.form)
+expect(1 "large.form: error: file of 1073741824 bytes is larger than the 268435456 bytes a description may have\n"
+       TForm2 large.form)
+file(REMOVE ${WORK_DIR}/large.form)
+string(REPEAT "x" 10000 long_name)
+string(REPLACE "  Caption = 'Form2'" "  Long${long_name}Name = 1" long_property "${unit2}")
+file(WRITE ${WORK_DIR}/long_property.form "${long_property}")
+execute_process(COMMAND ${FORMCHECK} TForm2 long_property.form WORKING_DIRECTORY ${WORK_DIR}
+                ERROR_VARIABLE out)
+string(LENGTH "${out}" length)
+if(length GREATER 400 OR NOT out MATCHES "^long_property.form:[0-9]+:[0-9]+: error: [^\n]*'Longx+\\.\\.\\.x+Name'")
+  fail("a name of 10,000 characters makes a message of ${length} bytes:\n${out}")
+endif()
+execute_process(COMMAND ${FORMCHECK} T${long_name} forms/Unit2.form WORKING_DIRECTORY ${WORK_DIR}
+                ERROR_VARIABLE out)
+string(LENGTH "${out}" length)
+if(length GREATER 400 OR NOT out MATCHES "^forms/Unit2.form: error: formcheck knows no window class 'Tx+\\.\\.\\.x+'")
+  fail("a class name of 10,000 characters makes a message of ${length} bytes:\n${out}")
+endif()
+
 expect(0 "usage: formcheck .*" --help)
 expect(2 "usage: formcheck .*")
 expect(2 "usage: formcheck .*" TForm2)
@@ -64,6 +90,32 @@ endif()
 expect(1 ".*" --stamp Unit2.checked TForm2 wrong_handler.form)
 if(EXISTS ${WORK_DIR}/Unit2.checked)
   fail("the stamp stayed after a mismatch")
+endif()
+
+# A stamp where a symbolic link was is a file of its own; what the link named is untouched.
+file(WRITE ${WORK_DIR}/other.txt "the user's\n")
+file(CREATE_LINK other.txt ${WORK_DIR}/linked.checked SYMBOLIC)
+expect(0 "" --stamp linked.checked TForm2 forms/Unit2.form)
+file(READ ${WORK_DIR}/other.txt other)
+if(IS_SYMLINK ${WORK_DIR}/linked.checked OR NOT other STREQUAL "the user's\n")
+  fail("the stamp was written through the symbolic link")
+endif()
+
+# The description as its own stamp, by any name, is refused before it is read or written;
+# a description that does not match is not removed either.
+file(CREATE_LINK ${WORK_DIR}/forms/Unit2.form ${WORK_DIR}/hard.form)
+file(CREATE_LINK forms/Unit2.form ${WORK_DIR}/soft.form SYMBOLIC)
+file(COPY_FILE ${WORK_DIR}/wrong_handler.form ${WORK_DIR}/wrong_copy.form)
+foreach(stamp forms/Unit2.form ./forms/../forms/Unit2.form hard.form soft.form)
+  expect(2 "${stamp}: error: the stamp would overwrite the description; name another file\n"
+         --stamp ${stamp} TForm2 forms/Unit2.form)
+endforeach()
+expect(2 "wrong_copy.form: error: the stamp would overwrite the description; name another file\n"
+       --stamp wrong_copy.form TForm2 wrong_copy.form)
+file(READ ${WORK_DIR}/forms/Unit2.form after)
+file(READ ${WORK_DIR}/wrong_copy.form wrong_after)
+if(NOT after STREQUAL unit2 OR NOT wrong_after STREQUAL wrong_handler OR IS_SYMLINK ${WORK_DIR}/forms/Unit2.form)
+  fail("a stamp named as the description changed the description")
 endif()
 
 finish_checks()

@@ -111,7 +111,7 @@ const Case cases[] = {
     {"input_directory", Input::Directory, Out::Missing, 1, After::Absent,
      "is a directory, not a form description", true},
     {"input_missing", Input::Missing, Out::EarlierFile, 1, After::AsBefore,
-     "cannot open for reading: No such file or directory", true},
+     "cannot open: No such file or directory", true},
     {"other_owners_file_replaced", Input::Good, Out::OtherOwner, 0, After::Result, "", false,
      Who::Root},
     {"other_owners_file_written_in_place", Input::Good, Out::OtherOwner, 0, After::ResultInPlace,
@@ -479,8 +479,13 @@ TEST_P(FormconvOutput, WritesOnlyWhatItWasAskedTo)
                     const Identity identity_after = identity_of(target);
                     EXPECT_TRUE(same_but_inode(identity_after, identity_before))
                         << "before: " << identity_before << "\nafter: " << identity_after;
+                    // A replacement is a new file renamed into place, never the old one
+                    // cut short and written again: a failure midway would lose both.
                     if (c.after == After::ResultInPlace) {
                         EXPECT_EQ(identity_after.inode, identity_before.inode);
+                    } else {
+                        EXPECT_NE(identity_after.inode, identity_before.inode)
+                            << "OUT was written in place, not replaced";
                     }
                 }
                 break;
@@ -541,7 +546,7 @@ TEST(FormconvMessages, CutALongPath)
     EXPECT_LT(run.err.size(), 400u) << run.err;
     EXPECT_EQ(run.err.substr(0, 6), "start_");
     EXPECT_NE(run.err.find("...xxx"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("_end.form: cannot open for reading: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("_end.form: cannot open: "), std::string::npos) << run.err;
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ endif()
 execute_process(COMMAND ${FORMCONV} ${WORK_DIR}/missing.form ${WORK_DIR}/missing.bin
                 RESULT_VARIABLE code ERROR_VARIABLE stderr)
 string(STRIP "${stderr}" stderr)
-if(NOT code EQUAL 1 OR NOT stderr STREQUAL "${WORK_DIR}/missing.form: cannot open for reading: No such file or directory"
+if(NOT code EQUAL 1 OR NOT stderr STREQUAL "${WORK_DIR}/missing.form: cannot open: No such file or directory"
    OR EXISTS ${WORK_DIR}/missing.bin)
   fail("formconv on a missing file: exit code ${code}: ${stderr}")
 endif()

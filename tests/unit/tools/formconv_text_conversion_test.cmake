@@ -1,9 +1,12 @@
 # formconv --to-text, as git's text conversion of binary descriptions runs it:
 #   - a stream made from forms/Unit2.form prints as that text, byte for byte; so does the text
 #   - the same stream under another name and time stamp prints the same bytes
-#   - a stream that does not read fails with 1 and its message; a wrong command line with 2
+#   - content that is no description (a cut stream, garbage, an empty file, a file over the
+#     size limit) prints one line saying so, why and its size, and exits with 0; a file that
+#     cannot be read exits with 1, a wrong command line with 2
 #   - in a repository set up with the README's two lines, git diff and git log -p show a
-#     changed stream as the lines of text that changed
+#     changed stream as the lines of text that changed, and go on past a commit of blobs
+#     that are no description, showing each one's line
 #
 #   cmake -DFORMCONV=path -DFORMS_DIR=forms -DWORK_DIR=scratch -P formconv_text_conversion_test.cmake
 
@@ -43,13 +46,37 @@ file(READ ${WORK_DIR}/Unit2.fstream bytes HEX)
 string(SUBSTRING "${bytes}" 0 40 head)
 file(WRITE ${WORK_DIR}/cut.hex "${head}")
 execute_process(COMMAND xxd -r -p cut.hex cut.fstream WORKING_DIRECTORY ${WORK_DIR})
-formconv(--to-text cut.fstream)
-if(NOT code EQUAL 1 OR NOT errors MATCHES "^cut.fstream: offset 0x[0-9a-f]+: " OR text)
-  fail("a cut stream: exit code ${code}, printed '${text}', message '${errors}'")
+file(WRITE ${WORK_DIR}/garbage.fstream "not a form at all\n")
+file(WRITE ${WORK_DIR}/empty.fstream "")
+file(WRITE ${WORK_DIR}/large.fstream "")
+math(EXPR past_the_limit "(256 << 20) + 1")
+execute_process(COMMAND truncate -s ${past_the_limit} ${WORK_DIR}/large.fstream)
+set(no_form "formconv --to-text: ([0-9]+) bytes, not a form description: ")
+# expect_line(FILE SIZE WHY_REGEX): FILE prints the one line, exit code 0, nothing on stderr.
+function(expect_line file size why)
+  formconv(--to-text ${file})
+  if(NOT code EQUAL 0 OR NOT text MATCHES "^${no_form}${why}\n$" OR
+     NOT CMAKE_MATCH_1 EQUAL size OR errors)
+    fail("${file}: exit code ${code}, printed '${text}', message '${errors}'")
+  endif()
+endfunction()
+expect_line(cut.fstream 20 "offset 0x[0-9a-f]+: [^\n]+")
+expect_line(garbage.fstream 18 "line 1, column 1: expected 'object'[^\n]+")
+expect_line(empty.fstream 0 "line 1, column 1: [^\n]*end of file")
+expect_line(large.fstream ${past_the_limit} "larger than the 268435456 bytes a description may have")
+file(REMOVE ${WORK_DIR}/large.fstream)
+formconv(--to-text missing.fstream)
+if(NOT code EQUAL 1 OR NOT errors STREQUAL "missing.fstream: cannot open: No such file or directory\n"
+   OR text)
+  fail("a missing file: exit code ${code}, printed '${text}', message '${errors}'")
 endif()
 formconv(--to-text)
 if(NOT code EQUAL 2)
   fail("--to-text without a file: exit code ${code}")
+endif()
+formconv(--help)
+if(NOT text MATCHES "--to-text.*exits with 0, in this mode only, so that git diff")
+  fail("--help does not say when --to-text exits with 0:\n${text}")
 endif()
 
 # A repository set up as the README says, with formconv where a build puts it.
@@ -93,6 +120,35 @@ git(log -p)
 shows_change(shown)
 if(NOT shown)
   fail("git log -p does not show the changed line:\n${out}")
+endif()
+
+# A commit of blobs that are no description, then one more change after it: git log -p
+# passes it (git() fails on any exit code but 0), shows each blob's line, and goes on to the
+# commits before it.
+file(COPY_FILE ${WORK_DIR}/garbage.fstream ${repo}/Garbage.fstream)
+file(COPY_FILE ${WORK_DIR}/empty.fstream ${repo}/Empty.fstream)
+file(COPY_FILE ${WORK_DIR}/cut.fstream ${repo}/Unit2.fstream)
+git(add Garbage.fstream Empty.fstream Unit2.fstream)
+git(commit -q -m "blobs that are no description")
+formconv(${FORMS_DIR}/Unit2.form ${repo}/Unit2.fstream)
+git(commit -q -a -m "a description again")
+git(log -p)
+foreach(blob "18 bytes, not a form description: line 1, column 1: "
+             "0 bytes, not a form description: line 1, column 1: "
+             "20 bytes, not a form description: offset 0x")
+  string(FIND "${out}" "\n+formconv --to-text: ${blob}" at)
+  if(at EQUAL -1)
+    fail("git log -p does not show the line for the blob of ${blob}:\n${out}")
+  endif()
+endforeach()
+shows_change(shown)
+if(NOT shown)
+  fail("git log -p stops before the earlier commits:\n${out}")
+endif()
+git(diff HEAD~1 HEAD)
+string(FIND "${out}" "\n-formconv --to-text: 20 bytes" at)
+if(at EQUAL -1)
+  fail("git diff from the blobs to the description does not show the cut stream's line:\n${out}")
 endif()
 
 finish_checks()

@@ -88,6 +88,11 @@ inline constexpr std::size_t max_name_in_message = 200;
 // and last parts around "...".
 std::string name_in_message(std::string_view name);
 
+// `detail`, the text of a message, with each name quoted in it ('Button1') cut as
+// name_in_message cuts it, so that no identifier makes a message longer than a file's name
+// does. The one place names inside a message are cut; FormError applies it to every detail.
+std::string names_in_message(std::string_view detail);
+
 // How a byte offset reads in a message: "offset 0x2a".
 std::string format_offset(std::size_t offset);
 

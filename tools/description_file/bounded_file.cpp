@@ -1,4 +1,4 @@
-#include "input_file.h"
+#include "bounded_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,9 +11,10 @@
 #include <unistd.h>
 
 #include "description/limits.h"
-#include "tool_error.h"
+#include "description_file_error.h"
+#include "file_descriptor.h"
 
-namespace formconv {
+namespace tools {
 
 namespace {
 
@@ -23,24 +24,10 @@ using platform::max_description_size;
 // little more than the limit, large enough that reading costs few calls.
 constexpr std::size_t piece_size = std::size_t{1} << 20;
 
-std::string larger_than_a_description(const std::string& what)
+std::string system_message(const char* what)
 {
-    return what + " is larger than the " + std::to_string(max_description_size) +
-           " bytes a description may have";
+    return std::string(what) + ": " + std::strerror(errno);
 }
-
-// Closes the descriptor on every way out of read_input.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() { ::close(fd_); }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // The pieces as one string, each piece released once copied, so that the input is held
 // about once, not twice.
@@ -60,18 +47,23 @@ std::string joined(std::vector<std::string>& pieces, std::size_t total)
 
 }  // namespace
 
-std::string read_input(const std::string& path)
+std::string read_bounded_file(const std::string& path, Readable readable)
 {
-    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        throw ToolError(path, std::string("cannot open for reading: ") + std::strerror(errno));
+    const int flags =
+        O_RDONLY | O_CLOEXEC | (readable == Readable::RegularFileOnly ? O_NONBLOCK : 0);
+    const FileDescriptor fd(::open(path.c_str(), flags));
+    if (!fd.is_open()) {
+        throw DescriptionFileError(path, system_message("cannot open"));
     }
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0) {
-        throw ToolError(path, std::string("cannot read: ") + std::strerror(errno));
+        throw DescriptionFileError(path, system_message("cannot read"));
     }
     if (S_ISDIR(status.st_mode)) {
-        throw ToolError(path, "is a directory, not a form description");
+        throw DescriptionFileError(path, "is a directory, not a form description");
+    }
+    if (readable == Readable::RegularFileOnly && !S_ISREG(status.st_mode)) {
+        throw DescriptionFileError(path, "is not a regular file, not a form description");
     }
     // A regular file's size is only a hint for the first piece (a file may grow while it is
     // read, and some report 0), but one over the limit is not worth reading.
@@ -79,8 +71,7 @@ std::string read_input(const std::string& path)
     if (S_ISREG(status.st_mode)) {
         const auto size = static_cast<std::uintmax_t>(status.st_size);
         if (size > max_description_size) {
-            throw ToolError(
-                path, larger_than_a_description("file of " + std::to_string(size) + " bytes"));
+            throw DescriptionTooLargeError(path, size, true);
         }
         first_piece = static_cast<std::size_t>(size) + 1;  // + 1 to see the end in one piece
     }
@@ -104,7 +95,7 @@ std::string read_input(const std::string& path)
             continue;
         }
         if (got < 0) {
-            throw ToolError(path, std::string("cannot read: ") + std::strerror(errno));
+            throw DescriptionFileError(path, system_message("cannot read"));
         }
         if (got == 0) {
             break;
@@ -113,11 +104,10 @@ std::string read_input(const std::string& path)
         total += static_cast<std::size_t>(got);
     }
     if (total > max_description_size) {
-        throw ToolError(
-            path, larger_than_a_description("input of " + std::to_string(most) + " bytes or more"));
+        throw DescriptionTooLargeError(path, total, false);
     }
     pieces.back().resize(used);
     return joined(pieces, total);
 }
 
-}  // namespace formconv
+}  // namespace tools
