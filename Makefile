@@ -76,9 +76,9 @@ run-win32: build-win32
 	bash scripts/wine_prefix.sh $(WIN32_PREFIX)
 	WINEPREFIX=$(WIN32_PREFIX) WINEDEBUG=-all wine build/win32/app/big5_caption_demo.exe
 
-# The Debian package (build/linux/packages/; the linux preset builds with Debian's hardening
-# flags, and the same commit makes the same package) and the Windows installer and zip
-# (build/win32/packages/).
+# The Debian packages, the program's and the kit's -dev package (build/linux/packages/; the
+# linux preset builds with Debian's hardening flags, and the same commit makes the same
+# packages), and the Windows installer and zip (build/win32/packages/).
 setup-package:
 	bash scripts/setup.sh package
 
@@ -87,9 +87,9 @@ package: build build-win32 setup-package
 	cmake --build --preset win32 --target package
 
 # The packages as users meet them: the .deb unpacked and the installer run under Wine (for
-# everyone, then for one user), each program then through the end-to-end scenario; and the
-# .deb built twice more from the last commit, in two other folders, to compare. Slow, so not
-# part of `make test`.
+# everyone, then for one user), each program then through the end-to-end scenario; the -dev
+# package unpacked and the example built against it; and the .debs built twice more from the
+# last commit, in two other folders, to compare. Slow, so not part of `make test`.
 test-packages: build build-win32 setup-package
 	bash scripts/setup.sh gui
 	ctest --preset linux-packages

@@ -7,13 +7,14 @@ target_compile_options(compiler_warnings INTERFACE -Wall -Wextra)
 
 # Links compiler_warnings into every target that compiles sources and is defined in `dir`
 # or a directory below it inside this source tree. The top-level CMakeLists.txt calls it once,
-# after every directory is added, so that no target can be left out.
+# after every directory is added, so that no target can be left out. Only in this build: the
+# kit's libraries (packaging/kit) do not pass the project's warnings on to their users.
 function(link_compiler_warnings dir)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     if(type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
-      target_link_libraries(${target} PRIVATE compiler_warnings)
+      target_link_libraries(${target} PRIVATE $<BUILD_INTERFACE:compiler_warnings>)
     endif()
   endforeach()
   get_property(subdirectories DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)

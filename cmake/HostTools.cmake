@@ -12,6 +12,13 @@ if(CMAKE_CROSSCOMPILING)
   cmake_path(GET HOST_TOOLS_DIR PARENT_PATH host_build_dir)
   set(FORM_TOOLS_HOST_DIR "${host_build_dir}/form_tools" CACHE PATH
       "form_tools/ folder of a native build of this project")
+  set(RESCOMP_EXECUTABLE "${HOST_TOOLS_DIR}/rescomp/rescomp")
+  # The names the kit's package and the native build give the tools (tools/CMakeLists.txt).
+  foreach(tool formconv formcheck)
+    add_executable(${KIT_PACKAGE_NAME}::${tool} IMPORTED GLOBAL)
+    set_target_properties(${KIT_PACKAGE_NAME}::${tool} PROPERTIES
+                          IMPORTED_LOCATION "${HOST_TOOLS_DIR}/${tool}/${tool}")
+  endforeach()
 else()
   set(FORMCONV_EXECUTABLE $<TARGET_FILE:formconv>)
   set(RESCOMP_EXECUTABLE $<TARGET_FILE:rescomp>)

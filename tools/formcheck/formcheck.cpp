@@ -16,6 +16,7 @@
 #include "loading/component_loader.h"
 #include "objects/class_registry.h"
 #include "stamp_file.h"
+#include "tool_version.h"
 
 namespace {
 
@@ -39,6 +40,9 @@ constexpr const char* help =
 
 int main(int argc, char** argv)
 {
+    if (tools::answered_version(argc, argv, "formcheck")) {
+        return 0;
+    }
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(help, stdout);
         return 0;

@@ -19,6 +19,7 @@
 #include "output_file.h"
 #include "temporary_file.h"
 #include "text_conversion.h"
+#include "tool_version.h"
 
 namespace {
 
@@ -57,6 +58,9 @@ constexpr const char* help =
 
 int main(int argc, char** argv)
 {
+    if (tools::answered_version(argc, argv, "formconv")) {
+        return 0;
+    }
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(help, stdout);
         return 0;

@@ -15,6 +15,7 @@
 #include "file_watcher.h"
 #include "form_preview.h"
 #include "qt_drawing.h"
+#include "tool_version.h"
 
 namespace {
 
@@ -142,6 +143,9 @@ int run(const Options& options)
 
 int main(int argc, char** argv)
 {
+    if (tools::answered_version(argc, argv, "formview")) {
+        return 0;
+    }
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
         std::cout << help;

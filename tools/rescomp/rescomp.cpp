@@ -32,6 +32,7 @@
 #include "resource_script.h"
 #include "resource_table.h"
 #include "table_source.h"
+#include "tool_version.h"
 
 namespace {
 
@@ -44,6 +45,9 @@ constexpr const char* usage = "usage: rescomp [-I DIR]... SCRIPT... OUT.cpp\n";
 
 int main(int argc, char** argv)
 {
+    if (tools::answered_version(argc, argv, "rescomp")) {
+        return 0;
+    }
     std::vector<std::string> include_dirs;
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
