@@ -192,6 +192,37 @@ TEST(FormLoader, RejectsBadDescriptionsWithKindAndLocation)
     }
 }
 
+// Small is a 16-bit property: both ends of its range load, one past either end is refused.
+TEST(FormLoader, AnIntegerPropertyTakesEveryValueOfItsRangeAndNoMore)
+{
+    struct Case {
+        const char* value;
+        bool loads;
+    };
+    const Case cases[] = {{"32767", true}, {"-32768", true}, {"32768", false}, {"-32769", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const std::string text =
+            "object Panel: TPanelRoot\n  object Widget1: TWidget\n    Small = " +
+            std::string(c.value) + "\n  end\n  object Gadget1: TGadget\n  end\nend\n";
+        TPanelRoot root;
+        if (c.loads) {
+            load_component(root, read_form_text(text, "range.form"), registry());
+            ASSERT_NE(root.Widget1, nullptr);
+            EXPECT_EQ(root.Widget1->small, std::stoi(c.value));
+            continue;
+        }
+        expect_form_error(
+            [&] { load_component(root, read_form_text(text, "range.form"), registry()); },
+            {.kind = FormError::Kind::ValueOutOfRange,
+             .location = SourceLocation{"range.form", 3, 13},
+             .message = "range.form:3:13: value " + std::string(c.value) +
+                        " of property 'Small' of 'Widget1' (class TWidget) is out of range "
+                        "-32768..32767"});
+        EXPECT_EQ(root.ComponentCount(), 0);
+    }
+}
+
 TEST(FormLoader, ChecksPublishedFieldsAndTheRootClass)
 {
     using K = FormError::Kind;
