@@ -27,9 +27,9 @@ public:
 
     // One message loop a call: each key message goes through the dialog manager when it is
     // for a form, so Tab, Shift+Tab and Space work there as in a dialog, and is dropped when
-    // the form is disabled; the condition is checked after every message. A nested call runs inside
-    // the dispatch of an outer one. WM_QUIT (nothing here posts it) ends every loop: each passes it
-    // on to the one outside.
+    // the form is disabled; the condition is checked after every message. A nested call runs
+    // inside the dispatch of an outer one. WM_QUIT (nothing here posts it) ends every loop:
+    // each passes it on to the one outside.
     void run_until(const std::function<bool()>& done) override
     {
         MSG message{};
