@@ -1,8 +1,9 @@
 # formcheck as a command: its messages and exit codes.
 #   - the program's descriptions match their classes (0, nothing printed)
 #   - a description of another class, a class formcheck does not know, a missing file, a
-#     directory, a text that does not parse and a binary stream with a wrong handler each
-#     fail with 1 and one message in the compilers' format
+#     directory, a text that does not parse, a binary stream with a wrong handler and a
+#     window of more components than a backend can show each fail with 1 and one message in
+#     the compilers' format
 #   - --help says how to use it (0); a wrong command line gets the usage and 2
 #
 #   cmake -DFORMCHECK=path -DFORMCONV=path -DFORMS_DIR=forms -DWORK_DIR=scratch
@@ -26,6 +27,13 @@ if(NOT code EQUAL 0)
 endif()
 string(REPLACE "  end\nend\n" "end\n" unclosed "${unit2}")
 file(WRITE ${WORK_DIR}/forms/unclosed.form "${unclosed}")
+# One component more than a window may hold: Form2, Label1, Button1 and 16382 buttons.
+set(buttons "")
+foreach(i RANGE 1 16382)
+  string(APPEND buttons "  object B${i}: TButton\n  end\n")
+endforeach()
+string(REGEX REPLACE "end\n$" "${buttons}end\n" crowded "${unit2}")
+file(WRITE ${WORK_DIR}/forms/crowded.form "${crowded}")
 
 # expect(EXIT_CODE OUTPUT_REGEX ARG...): formcheck ARG... in WORK_DIR exits with EXIT_CODE
 # and prints what OUTPUT_REGEX matches as a whole (standard output and error together).
@@ -49,6 +57,9 @@ expect(1 "forms: error: is a directory, not a form description\n" TForm2 forms)
 expect(1 "forms/unclosed.form:[0-9]+:[0-9]+: error: [^\n]*'end'[^\n]*\n" TForm2 forms/unclosed.form)
 expect(1 "wrong_handler.fstream: offset 0x[0-9a-f]+: error: handler 'Button1Clik' for 'OnClick' of 'Button1' is not a published method of TForm2 \\(did you mean 'Button1Click'\\?\\)\n"
        TForm2 wrong_handler.fstream)
+
+expect(1 "forms/crowded.form:[0-9]+:3: error: more than 16384 components in one window\n"
+       TForm2 forms/crowded.form)
 
 expect(0 "usage: formcheck .*" --help)
 expect(2 "usage: formcheck .*")
