@@ -40,15 +40,18 @@ if [[ "$probe" == *.exe ]]; then
 fi
 
 echo "stack limit: $(ulimit -s) KiB"
+# Into a file: Wine's own processes keep what they inherit open after the probe ends, a pipe
+# included. Each Wine run ends with its server, so that the next starts afresh.
 for count in "$@"; do
-  output=$(timeout 300 "${run[@]}" "$count" "$levels" 2>&1)
+  timeout 300 "${run[@]}" "$count" "$levels" >"$work/output" 2>&1
   status=$?
-  if [[ $status -eq 0 && "$output" == "shown $count"* ]]; then
+  [[ "$probe" == *.exe ]] && wineserver -k 2>/dev/null
+  if [[ $status -eq 0 ]] && grep -q "^shown $count" "$work/output"; then
     result=shown
   elif [[ $status -gt 128 && $status -ne 124 ]]; then
     result="signal $(kill -l $((status - 128)))"
   else
-    result="exit $status: $(tail -n 1 <<<"$output")"
+    result="failed, exit $status: $(tail -n 1 "$work/output")"
   fi
   echo "$count controls, $levels level(s): $result"
 done
