@@ -16,10 +16,10 @@ TForm2::TForm2(TComponent* Owner) : TForm(Owner) {}
 
 void TForm2::Button1Click(TObject* /*Sender*/)
 {
-    ShowBig5Caption(this);
+    SetLabelTestCaption(this);
 }
 
-void ShowBig5Caption(TForm2* form)
+void SetLabelTestCaption(TForm2* form)
 {
     const AnsiString caption(big5_caption, CP_Big5);
     form->Label1->SetText(caption);

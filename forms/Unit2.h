@@ -16,6 +16,6 @@ public:
     FORM_BINDINGS(TForm2, platform::TForm, BIND_FIELDS(Label1, Button1) BIND_HANDLERS(Button1Click))
 };
 
-// Shows the program's caption, five Traditional Chinese characters held as Big5 bytes, in
-// form's Label1.
-void ShowBig5Caption(TForm2* form);
+// Sets the caption of form's Label1 to the test text, five Traditional Chinese characters
+// held as Big5 bytes.
+void SetLabelTestCaption(TForm2* form);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <utility>
 #include <vector>
 
 #include "controls/application.h"
@@ -11,6 +10,7 @@
 #include "controls/work_area_fit.h"
 #include "description/stream_reader.h"
 #include "loading/component_loader.h"
+#include "modal_display.h"
 #include "objects/class_registry.h"
 #include "resources/resources.h"
 
@@ -277,107 +277,8 @@ void TForm::focus_first_control()
 
 TModalResult TForm::ShowModal()
 {
-    if (modal_) {
-        throw ControlError(AnsiString("'" + GetName() + "' is shown modally already"));
-    }
-    if (GetVisible()) {
-        throw ControlError(
-            AnsiString("'" + GetName() + "' is visible and cannot be shown modally"));
-    }
-    TApplication& application = *Application;
-    realize_windows();
-
-    // Whichever window had focus gets it back afterwards, and with it the control that had
-    // focus there: kept here, since a window that takes no input may let go of its focused
-    // control. The other windows take no input until the modal display ends.
-    WeakRef<TForm> previous;
-    WeakRef<TWinControl> previous_focus;
-    std::vector<WeakRef<TForm>> blocked;
-    for (TForm* form : application.Forms()) {
-        if (form == this) {
-            continue;
-        }
-        if (form->native() && form->GetVisible() && form->native_form()->is_active()) {
-            previous = WeakRef<TForm>(form);
-            previous_focus = WeakRef<TWinControl>(form->focused_control());
-        }
-        blocked.emplace_back(form);
-        form->block_input();
-    }
-    struct Restore {
-        std::vector<WeakRef<TForm>>& forms;
-        WeakRef<TForm>& previous;
-        WeakRef<TWinControl>& previous_focus;
-        bool input_given_back = false;
-        void give_back_input()
-        {
-            if (std::exchange(input_given_back, true)) {
-                return;
-            }
-            for (WeakRef<TForm>& form : forms) {
-                if (form) {
-                    form->unblock_input();
-                }
-            }
-        }
-        ~Restore()
-        {
-            give_back_input();
-            if (previous && previous->GetVisible()) {
-                previous->native_form()->activate();
-                if (previous_focus && previous_focus->CanFocus()) {
-                    previous_focus->SetFocus();
-                }
-            }
-        }
-    } restore{blocked, previous, previous_focus};
-
-    // A window made while another modal display ran was blocked with the rest; shown
-    // modally, it is the one that takes input.
-    int blocks_outside = std::exchange(modal_blocks_, 0);
-    native()->set_enabled(GetEnabled());
-
-    // The window it opens over: the one with focus, else the main window.
-    TForm* owner = previous ? previous.get() : application.MainForm();
-
-    WeakRef<TForm> self(this);
-    auto end_display = [&] {
-        modal_ = false;
-        // The other windows take input again before this one hides, so that the window
-        // system hands the activation straight to the one below rather than away from the
-        // program and back.
-        restore.give_back_input();
-        Hide();
-        native_form()->set_modal_owner(nullptr);
-        modal_blocks_ = blocks_outside;
-        if (input_blocked()) {
-            native()->set_enabled(false);
-        }
-    };
-    modal_result_ = mrNone;
-    modal_ = true;
-    try {
-        // Before it shows: the window manager learns the owner before the window is mapped,
-        // as it expects to (told afterwards, some, Wine's, map the window a second time), and
-        // assistive tools meet it as a modal dialog from the start.
-        native_form()->set_modal_owner(owner && owner != this ? owner->native_form() : nullptr);
-        Show();
-        application.native().run_until(
-            [&] { return !self || self->modal_result_ != mrNone || application.loops_must_end(); });
-    } catch (...) {
-        if (self) {
-            end_display();
-        }
-        throw;
-    }
-    if (!self) {
-        return mrCancel;
-    }
-    end_display();
-    if (modal_result_ == mrNone) {
-        modal_result_ = mrCancel;  // the application is ending the loops
-    }
-    return modal_result_;
+    ModalDisplay display(*this);
+    return display.run();
 }
 
 void TForm::block_input()

@@ -18,6 +18,11 @@ std::string too_many_components()
     return "more than " + std::to_string(max_component_count) + " components in one description";
 }
 
+std::string too_many_for_one_window()
+{
+    return "more than " + std::to_string(max_window_components) + " components in one window";
+}
+
 std::string description_too_large(std::string_view what, std::size_t size)
 {
     return std::string(what) + " of " + std::to_string(size) + " bytes is larger than the " +

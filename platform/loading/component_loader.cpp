@@ -175,8 +175,10 @@ private:
             throw FormError(Kind::NestingTooDeep, at(node.position), components_too_deep(),
                             node.name);
         }
-        if (++component_count_ >= max_component_count) {  // the root counts too
-            throw FormError(Kind::LimitExceeded, at(node.position), too_many_components(),
+        // Far below the readers' limit on components, which a tree built in code has not
+        // passed either.
+        if (++component_count_ >= max_window_components) {  // the root counts too
+            throw FormError(Kind::LimitExceeded, at(node.position), too_many_for_one_window(),
                             node.name);
         }
         const ClassInfo* info = classes_.find(node.class_name);

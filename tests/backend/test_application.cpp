@@ -182,7 +182,7 @@ TestControl* TestApplication::control_at(TestForm& form, int x, int y) const
 
 void TestApplication::press(Key key)
 {
-    if (!active_) {
+    if (!active_ || !active_->takes_input() || key == Key::Character) {
         return;
     }
     TestControl* focus = active_->focus();

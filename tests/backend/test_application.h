@@ -61,10 +61,12 @@ public:
     // The topmost control on the screen at (x, y) in the client area of `form`, controls on
     // controls above them and later ones above earlier ones; null where there is none.
     TestControl* control_at(TestForm& form, int x, int y) const;
-    enum class Key { Space, Enter, Tab, ShiftTab };
-    // A key pressed and released on the active form: Space and Enter click the focused
-    // button, Tab and Shift+Tab move the focus along the tab order to the next control that
-    // takes it.
+    // Character: a key that types a character.
+    enum class Key { Space, Enter, Tab, ShiftTab, Character };
+    // A key pressed and released on the active form, which a disabled form ignores: Space and
+    // Enter click the focused button, Tab and Shift+Tab move the focus along the tab order to
+    // the next control that takes it, and a character goes to the focused control, which no
+    // control of this backend's takes.
     void press(Key key);
 
     // The window asked for `windows_from_now` windows from now (0: the next) is refused with

@@ -22,7 +22,8 @@ public:
 
     // A click of the left mouse button at the middle of `window`.
     virtual void click(platform::NativeWindow& window) = 0;
-    enum class Key { Space, Enter, Tab, ShiftTab };
+    // Character: the key of the letter A, which types the character 'a'.
+    enum class Key { Space, Enter, Tab, ShiftTab, Character };
     // A key pressed and released on `form`, which is the active window.
     virtual void press(platform::NativeForm& form, Key key) = 0;
     // The user asks the frame of `form` to close (its close button).

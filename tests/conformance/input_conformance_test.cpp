@@ -70,6 +70,40 @@ TEST_F(InputConformance, ADisabledButtonOrOneOnADisabledFormDoesNotClick)
     EXPECT_EQ(ok_events.clicks, 1);
 }
 
+// A form disabled while it is active, its button focused: no key reaches the button or moves
+// the focus. Enabled again, the form takes keys again.
+TEST_F(InputConformance, ADisabledFormsFocusedControlTakesNoKey)
+{
+    show_active(*form);
+    ok->set_focus();
+    ASSERT_TRUE(driver->wait_for([&] { return ok->has_focus(); }));
+    form->set_enabled(false);
+    driver->settle();
+    struct Case {
+        const char* name;
+        Key key;
+    };
+    const Case cases[] = {{"space", Key::Space},
+                          {"enter", Key::Enter},
+                          {"a character", Key::Character},
+                          {"tab", Key::Tab}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        driver->press(*form, c.key);
+        driver->settle();
+        EXPECT_EQ(ok_events.clicks, 0);
+        EXPECT_EQ(other_events.clicks, 0);
+        EXPECT_FALSE(other->has_focus());
+    }
+
+    form->set_enabled(true);
+    ok->set_focus();
+    ASSERT_TRUE(driver->wait_for([&] { return ok->has_focus(); }));
+    driver->press(*form, Key::Space);
+    EXPECT_TRUE(driver->wait_for([&] { return ok_events.clicks == 1; }));
+    EXPECT_EQ(other_events.clicks, 0);
+}
+
 TEST_F(InputConformance, TheFocusGoesWhereItIsSetAndToTheClickedButton)
 {
     FormEvents second_events;

@@ -44,7 +44,7 @@ public:
     void press(platform::NativeForm& form, Key key) override
     {
         static constexpr Qt::Key keys[] = {Qt::Key_Space, Qt::Key_Return, Qt::Key_Tab,
-                                           Qt::Key_Backtab};
+                                           Qt::Key_Backtab, Qt::Key_A};
         const Qt::KeyboardModifiers modifiers =
             key == Key::ShiftTab ? Qt::ShiftModifier : Qt::NoModifier;
         QTest::keyClick(widget_of(form)->windowHandle(), keys[static_cast<int>(key)], modifiers);

@@ -26,7 +26,7 @@ public:
     {
         static constexpr TestApplication::Key keys[] = {
             TestApplication::Key::Space, TestApplication::Key::Enter, TestApplication::Key::Tab,
-            TestApplication::Key::ShiftTab};
+            TestApplication::Key::ShiftTab, TestApplication::Key::Character};
         application_.press(keys[static_cast<int>(key)]);
     }
 

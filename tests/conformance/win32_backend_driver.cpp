@@ -73,7 +73,7 @@ public:
 
     void press(platform::NativeForm&, Key key) override
     {
-        static constexpr WORD keys[] = {VK_SPACE, VK_RETURN, VK_TAB, VK_TAB};
+        static constexpr WORD keys[] = {VK_SPACE, VK_RETURN, VK_TAB, VK_TAB, 'A'};
         std::deque<INPUT> inputs;
         auto add = [&](WORD code, DWORD flags) {
             INPUT input{};

@@ -193,6 +193,26 @@ TEST_F(FormLoading, WhatADescriptionLeavesUnsizedGetsTheSizeUsersExpect)
     delete form;
 }
 
+// Shown, a form focuses its first control in tab order that is a tab stop, passing over one
+// that is not, though that one could take the focus.
+TEST_F(FormLoading, AShownFormFocusesItsFirstTabStop)
+{
+    auto* form = new TProbeForm(Application);
+    load_component(*form,
+                   read_form_text("object Probe: TProbeForm\n"
+                                  "  object First: TButton\n    TabStop = False\n  end\n"
+                                  "  object Second: TButton\n    Top = 40\n  end\n"
+                                  "end\n",
+                                  "probe.form"),
+                   loadable_classes());
+    auto* first = static_cast<TWinControl*>(form->FindComponent("First"));
+    auto* second = static_cast<TWinControl*>(form->FindComponent("Second"));
+    form->Show();
+    EXPECT_TRUE(second->Focused());
+    EXPECT_FALSE(first->Focused());
+    EXPECT_TRUE(first->CanFocus());
+}
+
 // A loaded control's native window is made once the description is in, with everything it
 // gave: place, caption, enabled and visible state; the form shows the visible ones with it.
 // One added to the form once shown appears at once.
@@ -290,6 +310,31 @@ TEST_F(FormLoading, ALabelShowsEachNewCaptionAndTakesNoFocus)
     EXPECT_EQ(label->native()->text_utf8(), "\xE4\xB8\x80");
     EXPECT_EQ(form->first_focusable(), nullptr);
     EXPECT_EQ(window(form).tab_order().size(), 0u);
+}
+
+// A caption is its bytes and their code page: the same bytes in another code page are
+// another text, and only the same bytes in the same code page are the same text again.
+TEST_F(FormLoading, ACaptionChangesWithItsCodePageAndNotForTheSameTextAgain)
+{
+    auto* form = new TProbeForm(Application);
+    auto* label = new TLabel(form);
+    label->SetParent(form);
+    form->Show();
+    auto text_sets = [&] {
+        const std::vector<std::string>& calls = window(label).calls();
+        return std::count(calls.begin(), calls.end(), "set_text");
+    };
+    label->SetCaption(AnsiString("\xA4\x40", CP_Latin1252));
+    EXPECT_EQ(label->native()->text_utf8(), "\xC2\xA4@");  // ¤@
+    const auto after_first = text_sets();
+
+    label->SetCaption(AnsiString("\xA4\x40", CP_Big5));
+    EXPECT_EQ(label->native()->text_utf8(), "\xE4\xB8\x80");  // 一
+    EXPECT_EQ(label->GetCaption().code_page(), CP_Big5);
+    EXPECT_EQ(text_sets(), after_first + 1);
+
+    label->SetCaption(AnsiString("\xA4\x40", CP_Big5));
+    EXPECT_EQ(text_sets(), after_first + 1);
 }
 
 TEST_F(FormLoading, AnAutoSizedLabelFitsItsTextAndAFixedOneKeepsItsSize)

@@ -119,6 +119,24 @@ TEST_F(ModalDisplay, TheOtherWindowsTakeInputBeforeTheModalOneHides)
     EXPECT_FALSE(window(dialog).shown());
 }
 
+// An event loop that fails (the window system's error) ends the display as closing it does,
+// on the exception's way out: the window can be shown modally again.
+TEST_F(ModalDisplay, ALoopThatFailsGivesEverythingBackOnTheWayOut)
+{
+    other_button->SetFocus();
+    TProbeForm* dialog = new_dialog();
+    post([] { throw Exception("the event loop failed"); });
+    EXPECT_THROW(dialog->ShowModal(), Exception);
+    EXPECT_FALSE(dialog->is_modal());
+    EXPECT_FALSE(window(dialog).shown());
+    EXPECT_EQ(window(dialog).modal_owner(), nullptr);
+    EXPECT_TRUE(window(main).takes_input());
+    EXPECT_TRUE(other_button->Focused());
+
+    post([&] { dialog->SetModalResult(mrOk); });
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+}
+
 // The window system asks a form that takes no input to close all the same; it stays.
 TEST_F(ModalDisplay, AFormThatTakesNoInputIgnoresItsFramesCloseButton)
 {

@@ -162,10 +162,10 @@ TEST_F(ProgramWindows, KeyboardWorksTheFocusedButtons)
     EXPECT_EQ(secondary_window_count(), 0);
 }
 
-TEST_F(ProgramWindows, ShowBig5CaptionSetsTheBig5TextOnTheGivenWindow)
+TEST_F(ProgramWindows, SetLabelTestCaptionSetsTheTestTextOnTheGivenWindow)
 {
     std::unique_ptr<TForm2> second(new TForm2(Application));
-    ShowBig5Caption(second.get());
+    SetLabelTestCaption(second.get());
     EXPECT_EQ(second->Label1->GetCaption().bytes(), "\xBC\xD0\xC5\xD2\xA4\x40\xB4\xFA\xB8\xD5");
     EXPECT_EQ(second->Label1->native()->text_utf8(), test_text_utf8);
     second.reset();

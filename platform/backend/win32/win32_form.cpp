@@ -80,7 +80,8 @@ bool Win32Form::is_visible() const
     return window_ && IsWindowVisible(window_);
 }
 
-// The system keeps a disabled form's controls from input along with it.
+// The system keeps the mouse from a disabled form's controls along with it; the message loop
+// keeps the keys from them.
 void Win32Form::set_enabled(bool enabled)
 {
     if (window_) {

@@ -26,9 +26,10 @@ public:
     NativeFactory& factory() override { return factory_; }
 
     // One message loop a call: each key message goes through the dialog manager when it is
-    // for a form, so Tab, Shift+Tab and Space work there as in a dialog; the condition is
-    // checked after every message. A nested call runs inside the dispatch of an outer one.
-    // WM_QUIT (nothing here posts it) ends every loop: each passes it on to the one outside.
+    // for a form, so Tab, Shift+Tab and Space work there as in a dialog, and is dropped when
+    // the form is disabled; the condition is checked after every message. A nested call runs
+    // inside the dispatch of an outer one. WM_QUIT (nothing here posts it) ends every loop:
+    // each passes it on to the one outside.
     void run_until(const std::function<bool()>& done) override
     {
         MSG message{};
@@ -50,8 +51,12 @@ public:
                 DispatchMessageW(&message);
                 continue;
             }
+            // A form disabled while it is active keeps its focused control's focus, and the
+            // system goes on giving that control the keys: disabling a window keeps only the
+            // mouse from its children.
             HWND form = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-            if (form && win32::FormClass::is_form(form) && IsDialogMessageW(form, &message)) {
+            if (form && win32::FormClass::is_form(form) &&
+                (!IsWindowEnabled(form) || IsDialogMessageW(form, &message))) {
                 continue;
             }
             TranslateMessage(&message);

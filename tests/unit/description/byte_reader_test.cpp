@@ -72,21 +72,49 @@ TEST(ByteReader, ReadBytesChecksTheWholeLengthFirst)
     EXPECT_TRUE(in.read_bytes(0, "data").empty());
 }
 
+// The length byte itself is one of the bytes left, so a string may take every byte after it
+// and not one more: the row one past the end is the boundary an off-by-one check lets through.
 TEST(ByteReader, ShortStringLengthPastTheEndNamesTheLengthByte)
 {
-    const Bytes bytes = {'x', 0x05, 'a', 'b'};
-    ByteReader in(bytes, "test");
-    in.read_u8("a");
-    expect_form_error([&] { in.read_short_string("class name"); },
-                      {.kind = Kind::LengthPastEnd,
-                       .location = StreamLocation{"test", 1},
-                       .detail = "class name length 5 exceeds the 2 bytes left"});
-    EXPECT_EQ(in.offset(), 1u);
-
-    const Bytes fits = {0x02, 'a', 'b'};
-    ByteReader exact(fits, "test");
-    EXPECT_EQ(exact.read_short_string("class name"), "ab");
-    EXPECT_TRUE(exact.empty());
+    struct Case {
+        const char* name;
+        Bytes bytes;       // after one byte read before the string
+        const char* read;  // null: refused
+        const char* detail;
+    };
+    const Case cases[] = {
+        {"every byte after the length", {0x02, 'a', 'b'}, "ab", nullptr},
+        {"empty, the length the last byte", {0x00}, "", nullptr},
+        {"one past the end",
+         {0x03, 'a', 'b'},
+         nullptr,
+         "class name length 3 exceeds the 2 bytes left"},
+        {"one past the end, the length the last byte",
+         {0x01},
+         nullptr,
+         "class name length 1 exceeds the 0 bytes left"},
+        {"far past the end",
+         {0x05, 'a', 'b'},
+         nullptr,
+         "class name length 5 exceeds the 2 bytes left"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes bytes = {'x'};
+        bytes.insert(bytes.end(), c.bytes.begin(), c.bytes.end());
+        ByteReader in(bytes, "test");
+        in.read_u8("a");
+        if (c.read) {
+            EXPECT_EQ(in.read_short_string("class name"), c.read);
+            EXPECT_TRUE(in.empty());
+            continue;
+        }
+        expect_form_error([&] { in.read_short_string("class name"); },
+                          {.kind = Kind::LengthPastEnd,
+                           .location = StreamLocation{"test", 1},
+                           .detail = c.detail});
+        EXPECT_EQ(in.offset(), 1u);
+    }
 }
 
 // Counts whose byte size overflows 32 or 64 bits must still be refused, not wrapped.

@@ -148,7 +148,7 @@ TEST(ComponentCheck, FailsWhereAndAsTheLoadFails)
     }
 }
 
-// Limits the readers would have refused: a tree built in code reaches the loader unread.
+// Limits of a tree built in code, which reaches the loader unread.
 TEST(ComponentCheck, RefusesATreeOverALimitAsTheLoadDoes)
 {
     Node deep = read_form_text(wrap(""), "f.form");
@@ -158,7 +158,7 @@ TEST(ComponentCheck, RefusesATreeOverALimitAsTheLoadDoes)
         at->class_name = "TWidget";
     }
     Node crowded = read_form_text(wrap(""), "f.form");
-    crowded.children.resize(max_component_count);
+    crowded.children.resize(max_window_components);
     for (Node& child : crowded.children) {
         child.class_name = "TGadget";
     }

@@ -192,6 +192,37 @@ TEST(FormLoader, RejectsBadDescriptionsWithKindAndLocation)
     }
 }
 
+// Small is a 16-bit property: both ends of its range load, one past either end is refused.
+TEST(FormLoader, AnIntegerPropertyTakesEveryValueOfItsRangeAndNoMore)
+{
+    struct Case {
+        const char* value;
+        bool loads;
+    };
+    const Case cases[] = {{"32767", true}, {"-32768", true}, {"32768", false}, {"-32769", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const std::string text =
+            "object Panel: TPanelRoot\n  object Widget1: TWidget\n    Small = " +
+            std::string(c.value) + "\n  end\n  object Gadget1: TGadget\n  end\nend\n";
+        TPanelRoot root;
+        if (c.loads) {
+            load_component(root, read_form_text(text, "range.form"), registry());
+            ASSERT_NE(root.Widget1, nullptr);
+            EXPECT_EQ(root.Widget1->small, std::stoi(c.value));
+            continue;
+        }
+        expect_form_error(
+            [&] { load_component(root, read_form_text(text, "range.form"), registry()); },
+            {.kind = FormError::Kind::ValueOutOfRange,
+             .location = SourceLocation{"range.form", 3, 13},
+             .message = "range.form:3:13: value " + std::string(c.value) +
+                        " of property 'Small' of 'Widget1' (class TWidget) is out of range "
+                        "-32768..32767"});
+        EXPECT_EQ(root.ComponentCount(), 0);
+    }
+}
+
 TEST(FormLoader, ChecksPublishedFieldsAndTheRootClass)
 {
     using K = FormError::Kind;
@@ -292,12 +323,12 @@ TEST(FormLoader, RefusesATreeBuiltInCodeOverALimit)
         {"components",
          [&] {
              Node tree = read_form_text(wrap(""), "f.form");
-             while (tree.children.size() < max_component_count) {
+             while (tree.children.size() < max_window_components) {
                  child(tree);
              }
              return tree;
          },
-         K::LimitExceeded, "more than 65536 components in one description"},
+         K::LimitExceeded, "more than 16384 components in one window"},
         {"string",
          [&] {
              return with_property("Caption", test::bytes(ValueType::LongString,
@@ -319,6 +350,47 @@ TEST(FormLoader, RefusesATreeBuiltInCodeOverALimit)
         expect_form_error([&] { load_component(root, c.make(), registry()); },
                           {.kind = c.kind, .detail = c.detail});
         EXPECT_EQ(root.ComponentCount(), 0);
+    }
+}
+
+// One window holds as many components as a backend can show, counted over every level: Qt's
+// painting adds those of a parent to those of the parents it is in. The first one past the
+// limit is named, in one parent or in a parent within another.
+TEST(FormLoader, RefusesMoreComponentsThanOneWindowCanShow)
+{
+    for (const bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "in a parent within the form" : "all on the form");
+        // The form, Widget1, Gadget1 and, nested, the parent that holds the rest.
+        const std::size_t before = nested ? 4 : 3;
+        const int first_line = nested ? 7 : 6;
+        auto window_of = [&](std::size_t components) {
+            std::string text =
+                "object P: TPanelRoot\n  object Widget1: TWidget\n  end\n"
+                "  object Gadget1: TGadget\n  end\n";
+            const std::string indent = nested ? "    " : "  ";
+            if (nested) {
+                text += "  object Outer: TWidget\n";
+            }
+            for (std::size_t i = before + 1; i <= components; ++i) {
+                text += indent + "object G" + std::to_string(i) + ": TGadget\n" + indent + "end\n";
+            }
+            return text + (nested ? "  end\nend\n" : "end\n");
+        };
+        TPanelRoot full;
+        load_component(full, read_form_text(window_of(max_window_components), "big.form"),
+                       registry());
+        EXPECT_EQ(full.ComponentCount(), static_cast<int>(max_window_components) - 1);
+
+        const std::size_t past = max_window_components + 1;
+        const int line = first_line + 2 * static_cast<int>(past - before - 1);
+        TPanelRoot over;
+        expect_form_error(
+            [&] { load_component(over, read_form_text(window_of(past), "big.form"), registry()); },
+            {.kind = FormError::Kind::LimitExceeded,
+             .location = SourceLocation{"big.form", line, nested ? 5 : 3},
+             .detail = "more than 16384 components in one window",
+             .component = "G" + std::to_string(past)});
+        EXPECT_EQ(over.ComponentCount(), 0);
     }
 }
 

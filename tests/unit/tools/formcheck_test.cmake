@@ -2,8 +2,9 @@
 #   - the program's descriptions match their classes (0, nothing printed); this is the
 #     program's own checker, which knows its window classes
 #   - a description of another class, a class formcheck does not know, a missing file, a
-#     directory, a text that does not parse and a binary stream with a wrong handler each
-#     fail with 1 and one message in the compilers' format
+#     directory, a text that does not parse, a binary stream with a wrong handler and a
+#     window of more components than a backend can show each fail with 1 and one message in
+#     the compilers' format
 #   - a file larger than a description may have is refused with its own size; a name of
 #     10,000 characters is cut in the message as a file's name is
 #   - a layout that would show badly is warned of, file:line:col: warning:, and matches (0)
@@ -33,6 +34,13 @@ if(NOT code EQUAL 0)
 endif()
 string(REPLACE "  end\nend\n" "end\n" unclosed "${unit2}")
 file(WRITE ${WORK_DIR}/forms/unclosed.form "${unclosed}")
+# One component more than a window may hold: Form2, Label1, Button1 and 16382 buttons.
+set(buttons "")
+foreach(i RANGE 1 16382)
+  string(APPEND buttons "  object B${i}: TButton\n  end\n")
+endforeach()
+string(REGEX REPLACE "end\n$" "${buttons}end\n" crowded "${unit2}")
+file(WRITE ${WORK_DIR}/forms/crowded.form "${crowded}")
 
 # expect(EXIT_CODE OUTPUT_REGEX ARG...): formcheck ARG... in WORK_DIR exits with EXIT_CODE
 # and prints what OUTPUT_REGEX matches as a whole (standard output and error together).

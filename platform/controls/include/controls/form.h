@@ -97,6 +97,8 @@ protected:
     bool native_has_focus() const override;
 
 private:
+    friend class ModalDisplay;  // sets the display up and restores it (modal_display.h)
+
     void native_close_requested() noexcept override;
     void native_destroyed() noexcept override;
     // Scales the controls and fonts to the new resolution and takes the suggested bounds.
