@@ -1,30 +1,16 @@
 #include "qt_form.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
 #include <utility>
-#include <vector>
 
-#include "qt_native_window.h"
 #include "qt_x11_requests.h"
 
 namespace platform::qt {
-
-namespace {
-
-// The X connection, or null off X11 (offscreen, say).
-xcb_connection_t* x11_connection()
-{
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 && QGuiApplication::platformName() == "xcb" ? x11->connection() : nullptr;
-}
-
-}  // namespace
 
 FormWidget::FormWidget(NativeFormEvents& events)
     : QWidget(nullptr, Qt::Window), BackendWidget(nullptr), events_(&events)
@@ -66,12 +52,14 @@ void FormWidget::show_fitted()
         QMetaObject::invokeMethod(
             this, [this] { made_on_top_ = false; }, Qt::QueuedConnection);
     }
-    if (std::exchange(dialog_state_pending_, false)) {
-        write_dialog_type_and_state();
+    xcb_connection_t* connection = x11_connection();
+    if (std::exchange(dialog_state_pending_, false) && connection) {
+        write_dialog_type_and_state(connection, static_cast<xcb_window_t>(winId()),
+                                    transient_for_ != 0);
     }
     show();
-    if (transient_for_) {
-        write_transient_for();
+    if (transient_for_ && connection) {
+        write_transient_for(connection, static_cast<xcb_window_t>(winId()), transient_for_);
     }
 }
 
@@ -227,75 +215,6 @@ void FormWidget::check_frame_soon()
         Qt::QueuedConnection);
 }
 
-void FormWidget::write_transient_for()
-{
-    xcb_connection_t* connection = x11_connection();
-    if (!connection) {
-        return;
-    }
-    const auto window = static_cast<xcb_window_t>(winId());
-    if (transient_for_) {
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_TRANSIENT_FOR,
-                            XCB_ATOM_WINDOW, 32, 1, &transient_for_);
-    } else {
-        xcb_delete_property(connection, window, XCB_ATOM_WM_TRANSIENT_FOR);
-    }
-    xcb_flush(connection);
-}
-
-// The form's other states (Qt's, or ones the window manager left) stay as they are.
-void FormWidget::write_dialog_type_and_state()
-{
-    xcb_connection_t* connection = x11_connection();
-    if (!connection) {
-        return;
-    }
-    const auto window = static_cast<xcb_window_t>(winId());
-    const bool modal = transient_for_ != 0;
-    const std::vector<xcb_atom_t> atoms = intern_atoms(
-        connection,
-        {"_NET_WM_WINDOW_TYPE", modal ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL",
-         "_NET_WM_STATE", "_NET_WM_STATE_MODAL"});
-    const xcb_atom_t net_wm_window_type = atoms[0], type = atoms[1], net_wm_state = atoms[2],
-                     modal_state = atoms[3];
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, net_wm_window_type,
-                        XCB_ATOM_ATOM, 32, 1, &type);
-    std::vector<xcb_atom_t> states = atom_list(connection, window, net_wm_state);
-    std::erase(states, modal_state);
-    if (modal) {
-        states.push_back(modal_state);
-    }
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, net_wm_state, XCB_ATOM_ATOM, 32,
-                        static_cast<uint32_t>(states.size()), states.data());
-    xcb_flush(connection);
-}
-
-namespace {
-
-// What assistive tools are told a form is: a frame named by its title, or, while it is
-// shown modally, a modal dialog. (Qt takes a plain QWidget for a filler.)
-class FormAccessible final : public QAccessibleWidget {
-public:
-    explicit FormAccessible(FormWidget* form) : QAccessibleWidget(form, QAccessible::Window) {}
-
-    QAccessible::Role role() const override
-    {
-        return form().is_modal_dialog() ? QAccessible::Dialog : QAccessible::Window;
-    }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.modal = form().is_modal_dialog();
-        return state;
-    }
-
-private:
-    const FormWidget& form() const { return *static_cast<const FormWidget*>(widget()); }
-};
-
-}  // namespace
-
 // The window is made (by the frame request) once the widget is where it is to be, with its
 // title, so that it is made in place.
 QtForm::QtForm(const NativeFormState& state, NativeFormEvents& events)
@@ -392,18 +311,6 @@ void QtForm::set_modal_owner(NativeForm* owner)
     }
     widget_->set_modal_for(owner_widget ? static_cast<xcb_window_t>(owner_widget->winId())
                                         : xcb_window_t{0});
-}
-
-// Qt asks the factories about every object whose interface is not cached yet (a button when
-// its caption is first set), by its class name first; a form's is a plain QWidget's, so the
-// name rules out the others before any cast.
-QAccessibleInterface* form_accessible(const QString& class_name, QObject* object)
-{
-    if (class_name != QLatin1StringView("QWidget")) {
-        return nullptr;
-    }
-    auto* form = dynamic_cast<FormWidget*>(object);
-    return form ? new FormAccessible(form) : nullptr;
 }
 
 }  // namespace platform::qt

@@ -85,8 +85,6 @@ private:
     void fit(const NativeRect& outer);
     void check_frame();
     void check_frame_soon();
-    void write_transient_for();
-    void write_dialog_type_and_state();
 
     NativeFormEvents* events_;
     QMargins fitted_;  // the frame the client area was last computed with

@@ -25,7 +25,7 @@
 #include "controls/native_application.h"
 #include "qt_conversions.h"
 #include "qt_factory.h"
-#include "qt_native_window.h"
+#include "qt_form_accessible.h"
 #include "resources/icon_image.h"
 #include "rtl/exception.h"
 

@@ -28,4 +28,15 @@ std::vector<xcb_atom_t> intern_atoms(xcb_connection_t* connection,
 std::vector<xcb_atom_t> atom_list(xcb_connection_t* connection, xcb_window_t window,
                                   xcb_atom_t property);
 
+// The application's X connection, or null off X11 (offscreen, Wayland).
+xcb_connection_t* x11_connection();
+
+// Tells the window manager that `window` is a dialog kept above `owner`
+// (WM_TRANSIENT_FOR).
+void write_transient_for(xcb_connection_t* connection, xcb_window_t window, xcb_window_t owner);
+
+// Sets `window`'s type to a dialog's or a normal window's, and adds or removes the modal
+// state; the window's other states (Qt's, or ones the window manager left) stay as they are.
+void write_dialog_type_and_state(xcb_connection_t* connection, xcb_window_t window, bool modal);
+
 }  // namespace platform::qt
