@@ -20,7 +20,11 @@ namespace {
 
 class TextReader {
 public:
-    TextReader(std::string_view text, const std::string& file) : lexer_(text, file) {}
+    // `spans`, when given, receives where each part of the tree is in `text`.
+    TextReader(std::string_view text, const std::string& file, ComponentSpans* spans)
+        : text_(text), lexer_(text, file), spans_(spans)
+    {
+    }
 
     Node form();
 
@@ -41,7 +45,18 @@ private:
         TextToken token = std::move(ahead_[ahead_first_]);
         ahead_first_ = (ahead_first_ + 1) % ahead_.size();
         --ahead_count_;
+        if (!token.text.empty()) {  // an end of file or a stray character has no text
+            taken_end_ = offset_of(token) + token.text.size();
+        }
         return token;
+    }
+    std::size_t offset_of(const TextToken& token) const
+    {
+        return static_cast<std::size_t>(token.text.data() - text_.data());
+    }
+    TextSpan span_of(const TextToken& token) const
+    {
+        return {offset_of(token), offset_of(token) + token.text.size()};
     }
     static TextPosition position_of(const TextToken& token) { return {token.line, token.column}; }
     [[noreturn]] void fail(FormError::Kind kind, const TextToken& at, std::string detail) const
@@ -76,8 +91,9 @@ private:
 
     // Each reads into its first argument, which is empty: a tree value is too large to move
     // around lightly.
-    void component(Node& node, std::size_t depth);
-    void property(Property& property, std::size_t value_depth);
+    // `spans`, when given, receives where the component's or property's parts are.
+    void component(Node& node, std::size_t depth, ComponentSpans* spans);
+    void property(Property& property, std::size_t value_depth, PropertySpans* spans);
     void value(Value& value, std::size_t depth);
     void number(Value& value, const TextToken& token);
     void integer(Value& value, const TextToken& token);
@@ -93,7 +109,10 @@ private:
     // one list, set or collection may have.
     void check_list_length(std::size_t count, const TextToken& at, const char* entries) const;
 
+    std::string_view text_;
     TextLexer lexer_;
+    ComponentSpans* spans_;
+    std::size_t taken_end_ = 0;  // the offset past the last token taken
     std::array<TextToken, 3> ahead_;
     std::size_t ahead_first_ = 0;
     std::size_t ahead_count_ = 0;
@@ -148,7 +167,7 @@ Node TextReader::form()
     }
     Node root;
     root.source = lexer_.file();
-    component(root, 1);
+    component(root, 1, spans_);
     if (peek().kind != TextTokenKind::End) {
         component_name_.clear();
         expected("end of file after the root component", peek());
@@ -188,10 +207,13 @@ std::string header_of(const Node& node)
     return node.name.empty() ? node.class_name : node.name + ": " + node.class_name;
 }
 
-void TextReader::component(Node& node, std::size_t depth)
+void TextReader::component(Node& node, std::size_t depth, ComponentSpans* spans)
 {
     const TextToken keyword = take();
     node.position = position_of(keyword);
+    if (spans) {
+        spans->keyword = span_of(keyword);
+    }
     if (depth > max_component_depth) {
         fail(FormError::Kind::NestingTooDeep, keyword, components_too_deep());
     }
@@ -202,12 +224,19 @@ void TextReader::component(Node& node, std::size_t depth)
     node.is_inline = same_identifier(keyword.text, keyword_inline);
 
     std::string first = plain_identifier("a component name or class name", keyword.text);
+    const TextSpan first_span{taken_end_ - first.size(), taken_end_};
     if (peek().is_symbol(':')) {
         take();
         node.name = std::move(first);
         node.class_name = plain_identifier("a class name", node.name, ":");
+        if (spans) {
+            spans->name = first_span;
+        }
     } else {
         node.class_name = std::move(first);
+        if (spans) {
+            spans->name = {first_span.begin, first_span.begin};
+        }
     }
     component_name_ = node.name;
     if (peek().is_symbol('[')) {
@@ -223,6 +252,9 @@ void TextReader::component(Node& node, std::size_t depth)
         }
         take();
     }
+    if (spans) {
+        spans->header = {spans->keyword.begin, taken_end_};
+    }
 
     // Properties come before children, so the list is complete at the first child, which
     // fills lists of the same depth of its own.
@@ -235,7 +267,10 @@ void TextReader::component(Node& node, std::size_t depth)
                      std::to_string(keyword.line) + ")");
         }
         if (is_keyword(keyword_end)) {
-            take();
+            const TextToken end = take();
+            if (spans) {
+                spans->end = span_of(end);
+            }
             if (node.children.empty()) {
                 sizing_.finish(node.properties, 1);
             }
@@ -245,7 +280,8 @@ void TextReader::component(Node& node, std::size_t depth)
             if (node.children.empty()) {
                 sizing_.finish(node.properties, 1);
             }
-            component(node.children.emplace_back(), depth + 1);
+            component(node.children.emplace_back(), depth + 1,
+                      spans ? &spans->children.emplace_back() : nullptr);
             component_name_ = node.name;
             continue;
         }
@@ -255,18 +291,22 @@ void TextReader::component(Node& node, std::size_t depth)
                      "property '" + std::string(token.text) + "' of '" + header_of(node) +
                          "' comes after its child components; properties come first");
             }
-            property(node.properties.emplace_back(), 1);
+            property(node.properties.emplace_back(), 1,
+                     spans ? &spans->properties.emplace_back() : nullptr);
             continue;
         }
         expected("a property, 'object' or 'end' in '" + header_of(node) + "'", token);
     }
 }
 
-void TextReader::property(Property& property, std::size_t value_depth)
+void TextReader::property(Property& property, std::size_t value_depth, PropertySpans* spans)
 {
     const TextToken name = take();
     property.name = name.text;
     property.position = position_of(name);
+    if (spans) {
+        spans->name = span_of(name);
+    }
     if (!peek().is_symbol('=')) {
         expected("'=' after property name '" + property.name + "'", peek());
     }
@@ -275,7 +315,11 @@ void TextReader::property(Property& property, std::size_t value_depth)
         if (!starts_value(peek())) {
             expected("a value after '" + property.name + " ='", peek());
         }
+        const std::size_t value_begin = offset_of(peek());
         value(property.value, value_depth);
+        if (spans) {
+            spans->value = {value_begin, taken_end_};
+        }
     } catch (const FormError& error) {
         throw error.in_property(component_name_, property.name);
     }
@@ -327,6 +371,7 @@ void TextReader::value(Value& value, std::size_t depth)
     if (token.is_symbol('{')) {
         value.type = ValueType::Binary;
         value.bytes = lexer_.binary(token);
+        taken_end_ = lexer_.offset();
         return;
     }
 
@@ -420,7 +465,7 @@ void TextReader::value(Value& value, std::size_t depth)
             if (inside.kind != TextTokenKind::Identifier) {
                 expected("a property or 'end' in the collection item", inside);
             }
-            property(item.properties.emplace_back(), depth + 1);
+            property(item.properties.emplace_back(), depth + 1, nullptr);
         }
         sizing_.finish(item.properties, depth + 1);
     }
@@ -555,16 +600,27 @@ void TextReader::currency(Value& value, const TextToken& token)
         negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
 }
 
-}  // namespace
-
-Node read_form_text(std::string_view text, std::string file_name)
+Node read_text(std::string_view text, const std::string& file_name, ComponentSpans* spans)
 {
     if (text.size() > max_description_size) {
         throw FormError(FormError::Kind::LimitExceeded, SourceLocation{file_name, 1, 1},
                         description_too_large("text", text.size()));
     }
-    TextReader reader(text, file_name);
+    TextReader reader(text, file_name, spans);
     return reader.form();
+}
+
+}  // namespace
+
+Node read_form_text(std::string_view text, std::string file_name)
+{
+    return read_text(text, file_name, nullptr);
+}
+
+Node read_form_text(std::string_view text, std::string file_name, ComponentSpans& spans)
+{
+    spans = {};
+    return read_text(text, file_name, &spans);
 }
 
 }  // namespace platform
