@@ -9,6 +9,7 @@
 #include "description/form_error.h"
 #include "description/text_reader.h"
 #include "editing_fixture.h"
+#include "loading/component_loader.h"
 
 namespace form_editing {
 namespace {
@@ -254,6 +255,20 @@ TEST_F(Unit2Editing, UndoAndRedoGoBackAndForthAcrossEveryKindOfChange)
     }
     EXPECT_FALSE(editor.redo());
     expect_reads_back();
+}
+
+TEST_F(Unit2Editing, TheTextSavedAfterARoundOfEditsPassesTheLoadersCheck)
+{
+    editor.select(named("Button1"));
+    editor.move_selection(5, 3, Snap::Off);
+    editor.resize_selection({.right = true, .bottom = true}, 2, 1, Snap::Off);
+    editor.set_property(named("Label1"), "Caption", string_value("Saved"));
+    editor.set_property(named("Button1"), "ModalResult", integer_value(1));
+    editor.add_component("TButton", editor.root(), 100, 100, Snap::ToGrid);
+    editor.add_component("TLabel", editor.root(), 8, 100, Snap::ToGrid);
+    const platform::Node saved = platform::read_form_text(editor.form().text(), "Unit2.form");
+    EXPECT_NO_THROW(
+        platform::check_component(TForm2::static_class(), saved, platform::standard_classes()));
 }
 
 TEST_F(Unit2Editing, ANewStepAfterAnUndoDiscardsWhatWasUndone)
