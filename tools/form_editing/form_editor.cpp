@@ -301,6 +301,22 @@ void FormEditor::set_property(EditedComponent& component, std::string_view name,
     step.record();
 }
 
+std::vector<std::string> FormEditor::property_names(const EditedComponent& component) const
+{
+    std::vector<std::string> names;
+    if (const platform::ClassInfo* c = class_of(component)) {
+        add_writing_order(*c, "", names);
+    }
+    return names;
+}
+
+const platform::PropertyInfo* FormEditor::property_info(const EditedComponent& component,
+                                                        std::string_view name) const
+{
+    const platform::ClassInfo* c = class_of(component);
+    return c ? platform::find_property_path(*c, name).property : nullptr;
+}
+
 bool FormEditor::name_taken(std::string_view name, const EditedComponent* except) const
 {
     bool taken = false;

@@ -93,6 +93,14 @@ public:
     // that the form's class binds a field to.
     std::vector<std::string> delete_selection();
 
+    // What a property panel lists for `component`: the properties its class publishes, in
+    // the writer's order, an object property's own ones under its name ("Font.Height");
+    // none for a class that is not registered.
+    std::vector<std::string> property_names(const EditedComponent& component) const;
+    // The published property `name` of `component`'s class; null when there is none.
+    const platform::PropertyInfo* property_info(const EditedComponent& component,
+                                                std::string_view name) const;
+
     // The warning for a component that the form's class binds a field to, as formcheck
     // would report its absence; empty when it binds none.
     std::string binding_of(const EditedComponent& component) const;

@@ -1,5 +1,6 @@
 #include "form_editor.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -318,6 +319,19 @@ TEST_F(Unit2Editing, APropertySetForTheFirstTimeGoesWhereTheWriterPlacesIt)
               std::string::npos)
         << text;
     expect_reads_back();
+}
+
+TEST_F(Unit2Editing, ListsTheClasssPropertiesInTheWritersOrder)
+{
+    const std::vector<std::string> names = editor.property_names(named("Button1"));
+    const std::vector<std::string> first = {"Left",   "Top",     "Width",
+                                            "Height", "Caption", "Font.Charset"};
+    ASSERT_GT(names.size(), first.size());
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), names.begin()));
+    EXPECT_EQ(names.back(), "OnClick");
+    EXPECT_EQ(editor.property_info(named("Button1"), "font.height")->kind,
+              platform::PropertyKind::Integer);
+    EXPECT_EQ(editor.property_info(named("Label1"), "TabOrder"), nullptr);
 }
 
 struct BadValue {
