@@ -67,6 +67,11 @@ DescriptionFileError::DescriptionFileError(std::string path, std::string reason)
 {
 }
 
+std::string read_description_bytes(const std::string& path)
+{
+    return read_file(path);
+}
+
 platform::Node read_description_file(const std::string& path)
 {
     const std::string content = read_file(path);

@@ -48,6 +48,7 @@ public:
     FormEditor(std::string text, std::string file_name, FormClasses classes);
 
     const EditedForm& form() const { return form_; }
+    const FormClasses& classes() const { return classes_; }
     EditedComponent& root() { return form_.root(); }
     const Selection& selection() const { return selection_; }
 
