@@ -155,9 +155,11 @@ TEST_F(FormviewCommand, ExitCodesAndMessages)
     EXPECT_NE(help.out.find("usage: formview"), std::string::npos);
     EXPECT_NE(help.out.find("--screenshot OUT.png"), std::string::npos);
     EXPECT_NE(help.out.find("Button1Click(Button1)"), std::string::npos);
+    EXPECT_NE(help.out.find("--edit"), std::string::npos);
 
-    for (const char* wrong : {"", "--screenshot", "--scale 2", "--scale 0 x.form",
-                              "--scale two x.form", "a.form b.form", "--frobnicate x.form"}) {
+    for (const char* wrong :
+         {"", "--screenshot", "--scale 2", "--scale 0 x.form", "--scale two x.form",
+          "a.form b.form", "--frobnicate x.form", "--edit --screenshot x.png x.form", "--edit"}) {
         SCOPED_TRACE(wrong);
         const Finished run = formview(wrong);
         EXPECT_EQ(run.exit_code, 2);
@@ -178,6 +180,8 @@ TEST_F(FormviewCommand, ExitCodesAndMessages)
                                                          "(class TForm2) expects an integer, found "
                                                          "a string\n"},
         {"'" + missing + "'", missing + ": error: cannot open: No such file or directory\n"},
+        {"--edit '" + broken + "'", broken + ":2:10: error: property 'Left' of 'Form2' (class "
+                                             "TForm2) expects an integer, found a string\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
