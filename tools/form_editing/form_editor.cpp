@@ -201,7 +201,11 @@ void FormEditor::set_value(StepBuilder& step, EditedComponent& component, std::s
 void FormEditor::set_integer(StepBuilder& step, EditedComponent& component, std::string_view name,
                              std::int64_t value)
 {
-    set_value(step, component, name, integer_value(value));
+    // A place or size the description leaves out counts as 0 (integer()); one that stays
+    // what it was is not written, so that moving along one axis adds nothing on the other.
+    if (component.integer(name) != value) {
+        set_value(step, component, name, integer_value(value));
+    }
 }
 
 std::vector<EditedComponent*> FormEditor::outermost_selected() const

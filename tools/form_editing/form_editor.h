@@ -127,6 +127,7 @@ private:
     // Sets property `name` to `value` within `step`: no change when it holds that already.
     void set_value(StepBuilder& step, EditedComponent& component, std::string_view name,
                    platform::Value value);
+    // Sets a place or size, unless it is that already.
     void set_integer(StepBuilder& step, EditedComponent& component, std::string_view name,
                      std::int64_t value);
     // The selected components that no other selected one holds.

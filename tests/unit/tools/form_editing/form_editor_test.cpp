@@ -153,6 +153,50 @@ TEST_F(Unit2Editing, HandlesSizeFromAnyEdgeOnTheGridAndNeverBelowZero)
     EXPECT_EQ(value("Button1", "Height"), 137 - 120 + 1);
 }
 
+TEST(NestedEditing, AComponentInsideASelectedOneMovesAndGoesWithIt)
+{
+    const std::string text =
+        "object Form1: TForm1\n"
+        "  Left = 100\n"
+        "  object Outer: TButton\n"
+        "    Left = 10\n"
+        "    Top = 10\n"
+        "    object Inner: TButton\n"
+        "      Left = 5\n"
+        "      Top = 5\n"
+        "    end\n"
+        "  end\n"
+        "end\n";
+    FormEditor editor(text, "nested.form", layer_classes());
+    EditedComponent& outer = *editor.root().children[0];
+    EditedComponent& inner = *outer.children[0];
+
+    editor.select_next(TabDirection::Forward);
+    EXPECT_EQ(&editor.selection().primary(), &outer);
+    editor.select_next(TabDirection::Forward);  // a parent's children follow it
+    EXPECT_EQ(&editor.selection().primary(), &inner);
+
+    editor.select(outer);
+    editor.toggle_selected(inner);
+    editor.move_selection(1, 2, Snap::Off);
+    EXPECT_EQ(outer.integer("Left"), 11);
+    EXPECT_EQ(outer.integer("Top"), 12);
+    EXPECT_EQ(inner.integer("Left"), 5);  // it moved with Outer, which holds it
+
+    editor.delete_selection();
+    EXPECT_EQ(editor.form().text(), "object Form1: TForm1\n  Left = 100\nend\n");
+    editor.undo();
+    EXPECT_EQ(&editor.root().children[0]->children[0]->name, &inner.name);
+
+    // The form moves as its window does.
+    editor.select_form();
+    editor.move_selection(-1, 0, Snap::Off);
+    EXPECT_EQ(editor.root().integer("Left"), 99);
+    EXPECT_TRUE(editor.form().text().ends_with("    end\n  end\nend\n"));
+    // Along one axis: the Top it has not got stays left out.
+    EXPECT_TRUE(editor.form().text().starts_with("object Form1: TForm1\n  Left = 99\n  object"));
+}
+
 TEST(Snapping, RoundsToTheNearestGridLine)
 {
     const std::pair<int, int> cases[] = {{0, 0},    {3, 0},     {4, 8},    {11, 8},
