@@ -141,8 +141,30 @@ else
 fi
 cp "$description" "$artifacts/Unit2.edited.form"
 
-# Closing with unsaved changes asks; Escape answers Cancel, and formview stays.
+# Saved by another program while nothing is unsaved here: read in at once.
+sed "s/Caption = 'Form2'/Caption = 'Outside'/" "$description" >"$work/saving"
+mv "$work/saving" "$description"
+if wait_until 5 shows Outside; then
+    pass "a change saved by another program is read in: the form is titled Outside"
+else
+    fail "the form did not follow the file's change to Outside"
+fi
+form_window=$(window_named Outside)
+# With unsaved changes it asks first; No keeps the form as edited here.
+timeout 5 xdotool windowactivate --sync "$form_window" || true
 keys Left
+sed "s/Caption = 'Outside'/Caption = 'Again'/" "$description" >"$work/saving"
+mv "$work/saving" "$description"
+if wait_until 5 shows formview; then
+    pass "a change on disk with unsaved changes here asks whether to read it"
+    keys Escape
+    holds_for 1 shows Outside && pass "No keeps the form as edited here" ||
+        fail "the form changed after No"
+else
+    fail "a change on disk with unsaved changes asked nothing"
+fi
+
+# Closing with unsaved changes asks; Escape answers Cancel, and formview stays.
 timeout 5 xdotool windowactivate --sync "$form_window" || true
 keys alt+F4
 if wait_until 5 shows formview; then

@@ -17,7 +17,7 @@ constexpr const char* name_row = "Name";
 }  // namespace
 
 EditorPanel::EditorPanel(form_editing::FormEditor& editor, Hooks hooks)
-    : editor_(editor),
+    : editor_(&editor),
       hooks_(std::move(hooks)),
       palette_(new QListWidget(this)),
       selected_(new QLabel(this)),
@@ -74,14 +74,14 @@ EditorPanel::EditorPanel(form_editing::FormEditor& editor, Hooks hooks)
 
 void EditorPanel::refresh()
 {
-    const form_editing::EditedComponent& c = editor_.selection().primary();
-    const std::size_t count = editor_.selection().components().size();
+    const form_editing::EditedComponent& c = editor_->selection().primary();
+    const std::size_t count = editor_->selection().components().size();
     selected_->setText(QString::fromStdString(
         c.name + ": " + c.class_name +
         (count > 1 ? " and " + std::to_string(count - 1) + " more (the panel shows the first)"
                    : "")));
     filling_ = true;
-    const std::vector<std::string> names = editor_.property_names(c);
+    const std::vector<std::string> names = editor_->property_names(c);
     properties_->setRowCount(static_cast<int>(names.size()) + 1);
     auto set_row = [this](int row, const std::string& name, const std::string& value) {
         auto* name_item = new QTableWidgetItem(QString::fromStdString(name));
@@ -110,21 +110,21 @@ std::string EditorPanel::take_class_to_place()
 
 void EditorPanel::value_typed(int row)
 {
-    form_editing::EditedComponent& c = editor_.selection().primary();
+    form_editing::EditedComponent& c = editor_->selection().primary();
     const std::string name = properties_->item(row, 0)->text().toStdString();
     const std::string text = properties_->item(row, 1)->text().toStdString();
     report("");
     try {
         if (name == name_row) {
-            for (const std::string& warning : editor_.rename(c, text)) {
+            for (const std::string& warning : editor_->rename(c, text)) {
                 report(warning);
             }
-        } else if (const platform::PropertyInfo* info = editor_.property_info(c, name)) {
+        } else if (const platform::PropertyInfo* info = editor_->property_info(c, name)) {
             const form_editing::EditedProperty* now = c.find_property(name);
             if (text.empty() && !now) {
                 return;  // nothing typed where nothing was set
             }
-            editor_.set_property(c, name, form_editing::value_of_text(*info, text));
+            editor_->set_property(c, name, form_editing::value_of_text(*info, text));
         }
     } catch (const platform::FormError& error) {
         // Refused where it was typed: the loader's message, and the value as it was.
@@ -138,9 +138,9 @@ void EditorPanel::place_from_keyboard()
     if (QListWidgetItem* item = palette_->currentItem()) {
         class_to_place_.clear();
         try {
-            editor_.add_component(item->text().toStdString(), editor_.root(),
-                                  form_editing::grid_size, form_editing::grid_size,
-                                  form_editing::Snap::ToGrid);
+            editor_->add_component(item->text().toStdString(), editor_->root(),
+                                   form_editing::grid_size, form_editing::grid_size,
+                                   form_editing::Snap::ToGrid);
             report("");
         } catch (const platform::FormError& error) {
             report(error.detail());
@@ -158,7 +158,7 @@ void EditorPanel::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (control && (event->key() == Qt::Key_Z || event->key() == Qt::Key_Y)) {
-        event->key() == Qt::Key_Z && !shift ? editor_.undo() : editor_.redo();
+        event->key() == Qt::Key_Z && !shift ? editor_->undo() : editor_->redo();
         hooks_.edited();
         return;
     }

@@ -26,6 +26,12 @@ public:
 
     // Shows the selection's name and properties as they are now.
     void refresh();
+    // Edits `editor` from now on, a description read again; it must outlive the panel.
+    void set_editor(form_editing::FormEditor& editor)
+    {
+        editor_ = &editor;
+        refresh();
+    }
     void report(const std::string& message);
     // The class picked in the palette to be placed by a click on the form; empty when none
     // is. Taking it ends the pick.
@@ -41,7 +47,7 @@ private:
     // placing it from the keyboard.
     void place_from_keyboard();
 
-    form_editing::FormEditor& editor_;
+    form_editing::FormEditor* editor_;
     Hooks hooks_;
     QListWidget* palette_;
     QLabel* selected_;

@@ -12,6 +12,8 @@
 #include "controls/standard_classes.h"
 #include "description/stream_reader.h"
 #include "description_file.h"
+#include "diagnostic.h"
+#include "file_watcher.h"
 #include "loading/component_loader.h"
 #include "preview_class.h"
 #include "preview_form.h"
@@ -68,21 +70,29 @@ std::string read_text(const std::string& path)
     return text;
 }
 
+// The program's own classes are not known to formview yet: handlers need only be
+// identifiers, and no field is known to bind a component.
+std::unique_ptr<form_editing::FormEditor> make_editor(std::string text, const std::string& path)
+{
+    return std::make_unique<form_editing::FormEditor>(
+        std::move(text), path,
+        form_editing::FormClasses{standard_classes(), TForm::static_class(), nullptr});
+}
+
 }  // namespace
 
 FormEditSession::FormEditSession(std::string path, std::ostream& out)
     : path_(std::move(path)),
       out_(out),
-      editor_(read_text(path_), path_,
-              // The program's own classes are not known to formview yet: handlers need only
-              // be identifiers, and no field is known to bind a component.
-              {standard_classes(), TForm::static_class(), nullptr})
+      editor_(make_editor(read_text(path_), path_)),
+      file_text_(editor_->form().source_text())
 {
-    panel_ = std::make_unique<EditorPanel>(editor_, EditorPanel::Hooks{
-                                                        .edited = [this] { edited(); },
-                                                        .may_close = [this] { return may_close(); },
-                                                        .save = [this] { save(); },
-                                                    });
+    panel_ =
+        std::make_unique<EditorPanel>(*editor_, EditorPanel::Hooks{
+                                                    .edited = [this] { edited(); },
+                                                    .may_close = [this] { return may_close(); },
+                                                    .save = [this] { save(); },
+                                                });
     rebuild();
     update_title();
 }
@@ -101,7 +111,7 @@ void FormEditSession::show()
 
 void FormEditSession::rebuild()
 {
-    Node tree = editor_.form().tree();
+    Node tree = editor_->form().tree();
     auto window = std::make_unique<PreviewForm>(nullptr, make_preview_class(tree, out_));
     load_component(*window, tree, standard_classes());
     const bool shown = window_ && window_->GetVisible();
@@ -113,7 +123,7 @@ void FormEditSession::rebuild()
     QWidget* client = qt::widget_of(*window_->native());
     client->installEventFilter(this);
     overlay_ = new SelectionOverlay(
-        *client, editor_,
+        *client, *editor_,
         SelectionOverlay::Hooks{
             .edited = [this] { edited(); },
             .selection_changed = [this] { panel_->refresh(); },
@@ -171,7 +181,7 @@ void FormEditSession::edited()
 
 void FormEditSession::follow_edits()
 {
-    Node tree = editor_.form().tree();
+    Node tree = editor_->form().tree();
     if (tree != shown_tree_ && !follow_bounds(tree)) {
         try {
             rebuild();
@@ -190,20 +200,65 @@ void FormEditSession::follow_edits()
 void FormEditSession::save()
 {
     std::ofstream file(path_, std::ios::binary | std::ios::trunc);
-    file << editor_.form().text();
+    file << editor_->form().text();
     file.close();
     if (!file) {
         panel_->report(path_ + ": cannot write the file");
         return;
     }
-    editor_.mark_saved();
+    editor_->mark_saved();
+    file_text_ = editor_->form().text();
     panel_->report(path_ + ": saved");
+    update_title();
+}
+
+void FormEditSession::file_changed()
+{
+    std::string text;
+    std::unique_ptr<form_editing::FormEditor> replacement;
+    try {
+        text = read_text(path_);
+        if (text == file_text_) {
+            return;
+        }
+        replacement = make_editor(text, path_);
+    } catch (const FormError& error) {
+        panel_->report(tools::diagnostic(error));
+        return;
+    } catch (const tools::DescriptionFileError& error) {
+        panel_->report(tools::diagnostic(error) + " (Ctrl+S writes the form as edited)");
+        return;
+    }
+    file_text_ = text;
+    if (editor_->modified()) {
+        const auto answer = QMessageBox::question(
+            panel_.get(), "formview",
+            QString::fromStdString(path_ +
+                                   " has changed on disk. Read it again, dropping the unsaved "
+                                   "changes made here?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes) {
+            return;
+        }
+    }
+    // The new form first: a description that reads but does not load keeps the old one.
+    std::swap(editor_, replacement);
+    try {
+        rebuild();
+    } catch (const FormError& error) {
+        std::swap(editor_, replacement);
+        rebuild();
+        panel_->report(tools::diagnostic(error));
+        return;
+    }
+    panel_->set_editor(*editor_);
+    panel_->report(path_ + ": read again");
     update_title();
 }
 
 bool FormEditSession::may_close()
 {
-    if (editor_.modified()) {
+    if (editor_->modified()) {
         const auto answer = QMessageBox::question(
             panel_.get(), "formview", QString::fromStdString("Save the changes to " + path_ + "?"),
             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
@@ -212,7 +267,7 @@ bool FormEditSession::may_close()
         }
         if (answer == QMessageBox::Save) {
             save();
-            if (editor_.modified()) {
+            if (editor_->modified()) {
                 return false;  // the save failed, and said so
             }
         }
@@ -236,14 +291,21 @@ bool FormEditSession::eventFilter(QObject* watched, QEvent* event)
 void FormEditSession::update_title()
 {
     panel_->setWindowTitle(
-        QString::fromStdString((editor_.modified() ? "*" : "") + path_ + " - formview"));
+        QString::fromStdString((editor_->modified() ? "*" : "") + path_ + " - formview"));
 }
 
 int run_editor(const std::string& path, std::ostream& out)
 {
     FormEditSession session(path, out);
     session.show();
-    Application->native().run_until([&] { return session.finished(); });
+    // Declared after the session, so that it stops before the session goes.
+    FileWatcher watcher(path, [] { Application->native().wake(); });
+    while (!session.finished()) {
+        Application->native().run_until([&] { return session.finished() || watcher.has_change(); });
+        if (watcher.take_change()) {
+            session.file_changed();
+        }
+    }
     return 0;
 }
 

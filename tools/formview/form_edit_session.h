@@ -17,8 +17,9 @@ namespace formview {
 // formview --edit: a description file edited in place. The form is a live window of its own,
 // made from the description as edited, with a SelectionOverlay over it; the EditorPanel is
 // a second window. Ctrl+S writes the file with only what changed replaced; the panel's title
-// marks unsaved changes; closing either window with unsaved changes asks whether to save.
-// Needs the application object.
+// marks unsaved changes; closing either window with unsaved changes asks whether to save. A
+// change made to the file by another program is read in at once when there are no unsaved
+// changes, and after asking when there are. Needs the application object.
 class FormEditSession : public QObject {
 public:
     // Reads the file; throws tools::DescriptionFileError or platform::FormError when it does
@@ -30,6 +31,10 @@ public:
     void show();
     // True once the user has closed the session.
     bool finished() const { return finished_; }
+    // The file has changed on disk: read it again, as said above. A save of the session's
+    // own changes nothing; a file that is gone or does not give a form leaves the form as it
+    // is and says why in the panel.
+    void file_changed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;  // the form's close
@@ -51,7 +56,8 @@ private:
 
     std::string path_;
     std::ostream& out_;
-    form_editing::FormEditor editor_;
+    std::unique_ptr<form_editing::FormEditor> editor_;
+    std::string file_text_;  // what the file held when last read or written
     std::unique_ptr<platform::TForm> window_;
     platform::Node shown_tree_;  // what window_ was made from, bounds as it shows them
     QPointer<SelectionOverlay> overlay_;
