@@ -35,24 +35,30 @@ private:
         return first != text.npos && first > 0 && text[first - 1] == '\r' ? "\r\n" : "\n";
     }
 
-    // Copies the source text from `begin` to `end`. After new text, a blank comes first if
-    // the source has none there, so that the new text and the next token do not run together
-    // ("1end").
+    // Copies the source text from `begin` to `end`. Where new text or a cut ends, a blank
+    // comes first when neither side has one, so that two tokens do not run together ("1end",
+    // "Fend").
     void copy(std::size_t begin, std::size_t end)
     {
         if (begin == end) {
             return;
         }
-        if (after_new_text_ && !is_blank(source_[begin])) {
+        if (at_join_ && !out_.empty() && !is_blank(out_.back()) && !is_blank(source_[begin])) {
             out_ += ' ';
         }
-        after_new_text_ = false;
+        at_join_ = false;
         out_.append(source_, begin, end - begin);
     }
     void add_new(std::string_view text)
     {
         out_ += text;
-        after_new_text_ = true;
+        at_join_ = true;
+    }
+    // Leaves out the source text up to `to`.
+    void cut_to(std::size_t to, std::size_t& cursor)
+    {
+        cursor = to;
+        at_join_ = true;
     }
     static bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -121,6 +127,14 @@ private:
         std::size_t cursor = spans.header.end;
         const std::size_t indent = inner_indent(c);
 
+        // The source's properties the edits took away go with the line break and indent
+        // before each, as deleted children do; what follows them stays.
+        std::size_t next_source = 0;
+        auto skip_removed_properties = [&](std::size_t up_to) {
+            for (; next_source < up_to; ++next_source) {
+                cut_to(spans.properties[next_source].value.end, cursor);
+            }
+        };
         for (const EditedProperty& property : c.properties) {
             if (!property.source_index) {
                 add_new(line_end_ + std::string(indent, ' ') +
@@ -129,6 +143,8 @@ private:
                                  0));
                 continue;
             }
+            skip_removed_properties(*property.source_index);
+            ++next_source;
             const platform::PropertySpans& at = spans.properties[*property.source_index];
             copy(cursor, at.name.begin);
             cursor = at.value.end;
@@ -148,6 +164,8 @@ private:
                 add_new(laid_out(written, 0));
             }
         }
+
+        skip_removed_properties(spans.properties.size());
 
         // The source's children come first and keep their order; new ones follow them.
         for (const auto& child : c.children) {
@@ -171,12 +189,12 @@ private:
     // Moves `cursor` past the source children of `parent` between it and `next`, which the
     // edits deleted, and past the blanks before each: a deleted child's text goes with the
     // line break and indent that led to it, and what followed it stays.
-    static void skip_deleted_children(const platform::ComponentSpans& parent, std::size_t next,
-                                      std::size_t& cursor)
+    void skip_deleted_children(const platform::ComponentSpans& parent, std::size_t next,
+                               std::size_t& cursor)
     {
         for (const platform::ComponentSpans& child : parent.children) {
             if (child.keyword.begin >= cursor && child.end.end <= next) {
-                cursor = child.end.end;
+                cut_to(child.end.end, cursor);
             }
         }
     }
@@ -184,7 +202,7 @@ private:
     std::string_view source_;
     std::string line_end_;
     std::string out_;
-    bool after_new_text_ = false;
+    bool at_join_ = false;  // new text or a cut ends at the output's end
 };
 
 }  // namespace

@@ -32,7 +32,8 @@ public:
     //  - a property set for the first time goes on a line of its own where the writer
     //    would place it among the others (the edit model decides its place in the list);
     //  - a renamed component's header changes only in the name;
-    //  - a deleted component's text goes, with the line break and indent before it;
+    //  - a deleted component's or property's text goes, with the line break and indent
+    //    before it;
     //  - a new component goes after its parent's last child, or its last property;
     //  - a value set back to what the source held takes back the source's text.
     // New text is laid out as write_form_text lays it out, indented as its neighbours are,

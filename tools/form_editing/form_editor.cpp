@@ -321,6 +321,15 @@ const platform::PropertyInfo* FormEditor::property_info(const EditedComponent& c
     return c ? platform::find_property_path(*c, name).property : nullptr;
 }
 
+void FormEditor::clear_property(EditedComponent& component, std::string_view name)
+{
+    if (const std::optional<std::size_t> index = component.property_index(name)) {
+        StepBuilder step(*this);
+        step.add(PropertyChange{&component, *index, component.properties[*index], std::nullopt});
+        step.record();
+    }
+}
+
 bool FormEditor::name_taken(std::string_view name, const EditedComponent* except) const
 {
     bool taken = false;

@@ -76,6 +76,10 @@ public:
     // for the first time goes where the writer places it among the class's properties.
     void set_property(EditedComponent& component, std::string_view name, platform::Value value);
 
+    // Takes property `name` out of `component`'s description, which then leaves it to the
+    // class's default. Nothing when the description does not set it.
+    void clear_property(EditedComponent& component, std::string_view name);
+
     // Renames `component`. Throws platform::FormError (InvalidComponentName,
     // DuplicateComponentName) when `name` is not a name or another component has it,
     // ignoring case. Returns a warning when the form's class binds the old name.

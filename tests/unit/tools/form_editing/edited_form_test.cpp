@@ -139,6 +139,34 @@ TEST(EditedForm, DeletesAndAddsComponentsInAnyLayout)
     });
 }
 
+TEST(EditedForm, TakesPropertiesOutInAnyLayout)
+{
+    for_each_readable([](EditedForm& form, const std::string&) {
+        // Every other property goes, and a new one takes the place of each third.
+        for_each_component(form.root(), [](EditedComponent& c) {
+            for (std::size_t i = c.properties.size(); i-- > 0;) {
+                if (i % 3 == 2) {
+                    c.properties[i] = {"Added" + std::to_string(i), integer_value(3), std::nullopt};
+                } else if (i % 2 == 0) {
+                    c.properties.erase(c.properties.begin() + static_cast<std::ptrdiff_t>(i));
+                }
+            }
+        });
+        EXPECT_EQ(read_back(form.text()), form.tree());
+    });
+    EditedForm unit2(source_file("forms/Unit2.form"), "Unit2.form");
+    const std::string source = unit2.source_text();
+    auto& button = unit2.root().children[1]->properties;
+    button.erase(button.begin() + 4);  // Caption
+    button.pop_back();                 // OnClick
+    const std::string caption = "    Caption = 'Button1'\n";
+    const std::string on_click = "    OnClick = Button1Click\n";
+    std::string expected = source;
+    expected.erase(expected.find(caption), caption.size());
+    expected.erase(expected.find(on_click), on_click.size());
+    EXPECT_EQ(unit2.text(), expected);
+}
+
 TEST(EditedForm, WritesNewTextIndentedAsItsNeighboursWithTheSourcesLineEnds)
 {
     const std::string text =

@@ -264,6 +264,7 @@ TEST_F(Unit2Editing, UndoAndRedoGoBackAndForthAcrossEveryKindOfChange)
         {"set", [&] { editor.set_property(named("Label1"), "Caption", string_value("Hello")); }},
         {"set first",
          [&] { editor.set_property(named("Button1"), "Visible", boolean_value(false)); }},
+        {"clear", [&] { editor.clear_property(named("Button1"), "TabOrder"); }},
         {"rename", [&] { editor.rename(named("Label1"), "Greeting"); }},
         {"add", [&] { editor.add_component("TLabel", editor.root(), 16, 80, Snap::ToGrid); }},
         {"delete",
