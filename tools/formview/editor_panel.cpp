@@ -1,6 +1,9 @@
 #include "editor_panel.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -13,6 +16,87 @@ namespace formview {
 namespace {
 
 constexpr const char* name_row = "Name";
+
+// The value column's editor for a property, by its kind: a list of False and True, of a
+// table's names (the named colours, the character sets) with any number typed in too, of
+// the handler names the description uses; a line showing a set's elements.
+class ValueEditors : public QStyledItemDelegate {
+public:
+    ValueEditors(QObject* parent, std::function<const platform::PropertyInfo*(int row)> info_of,
+                 std::function<QStringList()> handlers)
+        : QStyledItemDelegate(parent), info_of_(std::move(info_of)), handlers_(std::move(handlers))
+    {
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        const platform::PropertyInfo* info = info_of_(index.row());
+        if (!info) {
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        }
+        QStringList choices;
+        bool typed = true;
+        switch (info->kind) {
+            case platform::PropertyKind::Boolean:
+                choices = {"", "False", "True"};
+                typed = false;
+                break;
+            case platform::PropertyKind::Integer:
+                if (info->idents) {
+                    for (const auto& [name, value] : info->idents->entries()) {
+                        choices.push_back(QString::fromUtf8(name.data(), name.size()));
+                    }
+                }
+                break;
+            case platform::PropertyKind::Event:
+                choices = handlers_();
+                break;
+            case platform::PropertyKind::Set: {
+                auto* line = new QLineEdit(parent);
+                QStringList elements;
+                for (const std::string& element : info->set_elements) {
+                    elements.push_back(QString::fromStdString(element));
+                }
+                line->setPlaceholderText("[" + elements.join(", ") + "]");
+                line->setToolTip("Elements: " + elements.join(", "));
+                line->setAccessibleName(QString::fromStdString(info->name));
+                return line;
+            }
+            default:
+                break;
+        }
+        if (choices.isEmpty()) {
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        }
+        auto* box = new QComboBox(parent);
+        box->setEditable(typed);
+        box->addItems(choices);
+        box->setAccessibleName(QString::fromStdString(info->name));
+        return box;
+    }
+
+private:
+    std::function<const platform::PropertyInfo*(int row)> info_of_;
+    std::function<QStringList()> handlers_;
+};
+
+// Every handler name the description gives an event, once each.
+void add_handler_names(const form_editing::FormEditor& editor,
+                       const form_editing::EditedComponent& c, QStringList& names)
+{
+    for (const form_editing::EditedProperty& property : c.properties) {
+        const platform::PropertyInfo* info = editor.property_info(c, property.name);
+        const QString name = QString::fromStdString(property.value.bytes);
+        if (info && info->kind == platform::PropertyKind::Event &&
+            property.value.type == platform::ValueType::Ident && !names.contains(name)) {
+            names.push_back(name);
+        }
+    }
+    for (const auto& child : c.children) {
+        add_handler_names(editor, *child, names);
+    }
+}
 
 }  // namespace
 
@@ -57,6 +141,20 @@ EditorPanel::EditorPanel(form_editing::FormEditor& editor, Hooks hooks)
     properties_->setHorizontalHeaderLabels({"Property", "Value"});
     properties_->horizontalHeader()->setStretchLastSection(true);
     properties_->verticalHeader()->hide();
+    properties_->setItemDelegateForColumn(
+        1, new ValueEditors(
+               properties_,
+               [this](int row) {
+                   const auto* name = properties_->item(row, 0);
+                   return row == 0 || !name ? nullptr
+                                            : editor_->property_info(editor_->selection().primary(),
+                                                                     name->text().toStdString());
+               },
+               [this] {
+                   QStringList names;
+                   add_handler_names(*editor_, editor_->root(), names);
+                   return names;
+               }));
     layout->addWidget(properties_, 1);
     connect(properties_, &QTableWidget::cellChanged, this, [this](int row, int column) {
         if (!filling_ && column == 1) {
@@ -120,11 +218,12 @@ void EditorPanel::value_typed(int row)
                 report(warning);
             }
         } else if (const platform::PropertyInfo* info = editor_->property_info(c, name)) {
-            const form_editing::EditedProperty* now = c.find_property(name);
-            if (text.empty() && !now) {
-                return;  // nothing typed where nothing was set
+            // Emptied, a value other than a string's is left to the class's default.
+            if (text.empty() && info->kind != platform::PropertyKind::String) {
+                editor_->clear_property(c, name);
+            } else {
+                editor_->set_property(c, name, form_editing::value_of_text(*info, text));
             }
-            editor_->set_property(c, name, form_editing::value_of_text(*info, text));
         }
     } catch (const platform::FormError& error) {
         // Refused where it was typed: the loader's message, and the value as it was.

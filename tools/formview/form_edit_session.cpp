@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <fstream>
@@ -101,12 +102,19 @@ FormEditSession::~FormEditSession() = default;
 
 void FormEditSession::show()
 {
-    panel_->show();
     window_->Show();
-    if (overlay_) {
-        overlay_->window()->activateWindow();
-        overlay_->setFocus();
+    // Beside the form, on the side the screen has room on, as designers lay them out.
+    QWidget* form = overlay_->window();
+    const QRect frame = form->frameGeometry();
+    const QRect screen = form->screen()->availableGeometry();
+    int left = frame.right() + 8;
+    if (left + panel_->width() > screen.right()) {
+        left = std::max(screen.left(), frame.left() - 8 - panel_->width());
     }
+    panel_->move(left, frame.top());
+    panel_->show();
+    form->activateWindow();
+    overlay_->setFocus();
 }
 
 void FormEditSession::rebuild()
