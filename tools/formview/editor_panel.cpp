@@ -2,10 +2,10 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QStyledItemDelegate>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "description/form_error.h"
