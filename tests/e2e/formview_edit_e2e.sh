@@ -3,7 +3,8 @@
 # it, on a copy of a description: Button1 nudged with the arrows and sized with
 # Shift+arrows, each saved with Ctrl+S and compared line by line with the original; every
 # step undone, which saves the original back byte for byte; a drag, which lands on the grid;
-# the saved file checked by formcheck; the title marking unsaved changes; closing.
+# the saved file checked by formcheck; Tab and Delete; changes saved by another program; the
+# title marking unsaved changes; closing.
 # Usage: formview_edit_e2e.sh FORMVIEW FORMCHECK FORM ARTIFACTS_DIR
 # Prints PASS:/FAIL: lines and "N passed, M failed"; exits non-zero if anything failed.
 set -euo pipefail
@@ -140,6 +141,29 @@ else
     fail "formcheck refuses the saved file: $(cat "$work/formcheck.err")"
 fi
 cp "$description" "$artifacts/Unit2.edited.form"
+
+# From the keyboard: Escape selects the form, Tab goes to Button1 (tab order 0) and then to
+# Label1, which has none; Delete deletes it. TForm2 binds a field to Label1, so formcheck
+# refuses the file saved without it, and says why; undone and saved, it passes again.
+keys Escape Tab Tab Delete ctrl+s
+label_gone() { ! grep -q "object Label1" "$description"; }
+if wait_until 5 label_gone; then
+    pass "Escape, Tab, Tab and Delete delete Label1"
+    if ! "$formcheck" TForm2 "$description" 2>"$work/formcheck.err" &&
+        grep -qF "published field 'Label1' of TForm2 has no component" "$work/formcheck.err"; then
+        pass "formcheck refuses the form without Label1: $(cat "$work/formcheck.err")"
+    else
+        fail "formcheck said of the form without Label1: $(cat "$work/formcheck.err")"
+    fi
+else
+    fail "Label1 is still in the saved file"
+fi
+keys ctrl+z ctrl+s
+if wait_until 5 cmp -s "$artifacts/Unit2.edited.form" "$description"; then
+    pass "the deletion undone and saved gives back the file as it was before it"
+else
+    fail "after undoing the deletion the file differs: $(diff "$artifacts/Unit2.edited.form" "$description" | paste -sd ';' -)"
+fi
 
 # Saved by another program while nothing is unsaved here: read in at once.
 sed "s/Caption = 'Form2'/Caption = 'Outside'/" "$description" >"$work/saving"
