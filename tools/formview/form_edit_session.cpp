@@ -123,14 +123,13 @@ void FormEditSession::rebuild()
     auto window = std::make_unique<PreviewForm>(nullptr, make_preview_class(tree, out_));
     load_component(*window, tree, standard_classes());
     const bool shown = window_ && window_->GetVisible();
-    window_ = std::move(window);
-    shown_tree_ = std::move(tree);
-    if (shown) {
-        window_->Show();
-    }
-    QWidget* client = qt::widget_of(*window_->native());
+    // The new form takes the input only from an old one that had it, so that a value typed
+    // in the panel keeps the panel active.
+    const bool active = overlay_ && overlay_->window()->isActiveWindow();
+    QWidget* client = qt::widget_of(*window->native());
     client->installEventFilter(this);
-    overlay_ = new SelectionOverlay(
+    client->setAttribute(Qt::WA_ShowWithoutActivating, !active);
+    auto* overlay = new SelectionOverlay(
         *client, *editor_,
         SelectionOverlay::Hooks{
             .edited = [this] { edited(); },
@@ -139,8 +138,15 @@ void FormEditSession::rebuild()
             .take_class_to_place = [this] { return panel_->take_class_to_place(); },
             .report = [this](const std::string& message) { panel_->report(message); },
         });
-    overlay_->show();
+    overlay->show();
+    // Shown before the old one goes, so that the screen is never without the form.
     if (shown) {
+        window->Show();
+    }
+    window_ = std::move(window);
+    overlay_ = overlay;
+    shown_tree_ = std::move(tree);
+    if (shown && active) {
         client->activateWindow();
         overlay_->setFocus();
     }

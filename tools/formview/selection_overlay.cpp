@@ -1,5 +1,6 @@
 #include "selection_overlay.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -212,7 +213,8 @@ void SelectionOverlay::mouseReleaseEvent(QMouseEvent* event)
     const Drag drag = drag_;
     drag_ = Drag::None;
     drag_offset_ = event->position().toPoint() - drag_start_;
-    if (drag == Drag::None || drag_offset_.isNull()) {
+    // A click that the hand moved a little is a click, not a move onto the grid.
+    if (drag == Drag::None || drag_offset_.manhattanLength() < QApplication::startDragDistance()) {
         update();
         return;
     }
