@@ -1,6 +1,5 @@
 #include "edit_history.h"
 
-#include <ranges>
 #include <utility>
 
 namespace form_editing {
@@ -78,8 +77,8 @@ const Step* EditHistory::undo()
     }
     Step& step = undone_.emplace_back(std::move(done_.back()));
     done_.pop_back();
-    for (Change& change : std::views::reverse(step.changes)) {
-        revert(change);
+    for (auto change = step.changes.rbegin(); change != step.changes.rend(); ++change) {
+        revert(*change);
     }
     return &step;
 }
