@@ -60,6 +60,22 @@ std::size_t writing_place(const platform::ClassInfo* c,
     return place;
 }
 
+// `name` as class `c` publishes it ("Font.Height" for "font.height"), for the writer writes
+// the class's spelling; as given when `c` does not publish it.
+std::string spelled_as_published(const platform::ClassInfo* c, std::string_view name)
+{
+    std::vector<std::string> order;
+    if (c) {
+        add_writing_order(*c, "", order);
+    }
+    for (const std::string& published : order) {
+        if (platform::same_identifier(published, name)) {
+            return published;
+        }
+    }
+    return std::string(name);
+}
+
 platform::Value integer_value(std::int64_t number)
 {
     platform::Value value;
@@ -193,9 +209,11 @@ void FormEditor::set_value(StepBuilder& step, EditedComponent& component, std::s
         step.add(PropertyChange{&component, *index, before, std::move(after)});
         return;
     }
-    const std::size_t place = writing_place(class_of(component), component.properties, name);
-    step.add(PropertyChange{&component, place, std::nullopt,
-                            EditedProperty{std::string(name), std::move(value), std::nullopt}});
+    const platform::ClassInfo* c = class_of(component);
+    const std::size_t place = writing_place(c, component.properties, name);
+    step.add(PropertyChange{
+        &component, place, std::nullopt,
+        EditedProperty{spelled_as_published(c, name), std::move(value), std::nullopt}});
 }
 
 void FormEditor::set_integer(StepBuilder& step, EditedComponent& component, std::string_view name,

@@ -351,7 +351,7 @@ TEST_F(Unit2Editing, APropertySetForTheFirstTimeGoesWhereTheWriterPlacesIt)
     editor.set_property(named("Button1"), "Visible", boolean_value(false));
     editor.set_property(named("Button1"), "ModalResult", integer_value(1));
     editor.set_property(named("Button1"), "Font.Height", integer_value(-12));
-    editor.set_property(named("Button1"), "Enabled", boolean_value(false));
+    editor.set_property(named("Button1"), "ENABLED", boolean_value(false));  // as published
     const std::string text = editor.form().text();
     EXPECT_NE(text.find("    Caption = 'Button1'\n"
                         "    Font.Height = -12\n"
@@ -462,6 +462,11 @@ TEST_F(Unit2Editing, RenameKeepsNamesUniqueAndWarnsOfABoundName)
     EXPECT_EQ(changes(), std::vector<std::string>{"  object LABEL1: TLabel"});
     EXPECT_EQ(editor.rename(named("LABEL1"), "Greeting").size(), 1u);  // bound ignoring case
     EXPECT_TRUE(editor.rename(named("Greeting"), "Greeting").empty());
+    for (const char* keyword : {"end", "Object", "inline"}) {  // names the reader still reads
+        editor.rename(named("Greeting"), keyword);
+        expect_reads_back();
+        editor.undo();
+    }
     EXPECT_TRUE(editor.rename(named("Greeting"), "Welcome").empty());  // nothing binds Greeting
     editor.undo();
     editor.undo();
