@@ -18,9 +18,13 @@ namespace platform {
 
 namespace {
 
+// With `records_spans` the reader records where each part of the tree is; without, it is
+// built without the recording, so that a read that wants no spans pays nothing for them.
+template <bool records_spans>
 class TextReader {
 public:
-    // `spans`, when given, receives where each part of the tree is in `text`.
+    // `spans` receives where each part of the tree is in `text` when records_spans; it is
+    // null otherwise.
     TextReader(std::string_view text, const std::string& file, ComponentSpans* spans)
         : text_(text), lexer_(text, file), spans_(spans)
     {
@@ -45,7 +49,8 @@ private:
         TextToken token = std::move(ahead_[ahead_first_]);
         ahead_first_ = (ahead_first_ + 1) % ahead_.size();
         --ahead_count_;
-        if (!token.text.empty()) {  // an end of file or a stray character has no text
+        // An end of file or a stray character has no text.
+        if (records_spans && !token.text.empty()) {
             taken_end_ = offset_of(token) + token.text.size();
         }
         return token;
@@ -121,7 +126,8 @@ private:
     std::size_t component_count_ = 0;
 };
 
-std::string TextReader::describe(const TextToken& token)
+template <bool records_spans>
+std::string TextReader<records_spans>::describe(const TextToken& token)
 {
     switch (token.kind) {
         case TextTokenKind::End:
@@ -140,7 +146,8 @@ std::string TextReader::describe(const TextToken& token)
     return "'" + std::string(token.text) + "'";
 }
 
-bool TextReader::starts_value(const TextToken& token)
+template <bool records_spans>
+bool TextReader<records_spans>::starts_value(const TextToken& token)
 {
     switch (token.kind) {
         case TextTokenKind::Identifier:
@@ -160,7 +167,8 @@ bool TextReader::starts_value(const TextToken& token)
     return false;
 }
 
-Node TextReader::form()
+template <bool records_spans>
+Node TextReader<records_spans>::form()
 {
     if (!at_component_keyword()) {
         expected("'object', 'inherited' or 'inline'", peek());
@@ -175,8 +183,10 @@ Node TextReader::form()
     return root;
 }
 
-std::string TextReader::plain_identifier(std::string_view what, std::string_view after,
-                                         std::string_view colon)
+template <bool records_spans>
+std::string TextReader<records_spans>::plain_identifier(std::string_view what,
+                                                        std::string_view after,
+                                                        std::string_view colon)
 {
     const TextToken& token = peek();
     if (token.kind != TextTokenKind::Identifier || token.text.find('.') != std::string_view::npos) {
@@ -186,15 +196,18 @@ std::string TextReader::plain_identifier(std::string_view what, std::string_view
     return std::string(take().text);
 }
 
-void TextReader::check_value_size(std::size_t size, const TextToken& at, const char* what) const
+template <bool records_spans>
+void TextReader<records_spans>::check_value_size(std::size_t size, const TextToken& at,
+                                                 const char* what) const
 {
     if (size > max_value_size) {
         fail(FormError::Kind::LimitExceeded, at, value_too_large(what, size));
     }
 }
 
-void TextReader::check_list_length(std::size_t count, const TextToken& at,
-                                   const char* entries) const
+template <bool records_spans>
+void TextReader<records_spans>::check_list_length(std::size_t count, const TextToken& at,
+                                                  const char* entries) const
 {
     if (count >= max_list_length) {
         fail(FormError::Kind::LimitExceeded, at, list_too_long(entries));
@@ -207,11 +220,12 @@ std::string header_of(const Node& node)
     return node.name.empty() ? node.class_name : node.name + ": " + node.class_name;
 }
 
-void TextReader::component(Node& node, std::size_t depth, ComponentSpans* spans)
+template <bool records_spans>
+void TextReader<records_spans>::component(Node& node, std::size_t depth, ComponentSpans* spans)
 {
     const TextToken keyword = take();
     node.position = position_of(keyword);
-    if (spans) {
+    if (records_spans && spans) {
         spans->keyword = span_of(keyword);
     }
     if (depth > max_component_depth) {
@@ -224,18 +238,17 @@ void TextReader::component(Node& node, std::size_t depth, ComponentSpans* spans)
     node.is_inline = same_identifier(keyword.text, keyword_inline);
 
     std::string first = plain_identifier("a component name or class name", keyword.text);
-    const TextSpan first_span{taken_end_ - first.size(), taken_end_};
+    if (records_spans && spans) {
+        spans->name = {taken_end_ - first.size(), taken_end_};
+    }
     if (peek().is_symbol(':')) {
         take();
         node.name = std::move(first);
         node.class_name = plain_identifier("a class name", node.name, ":");
-        if (spans) {
-            spans->name = first_span;
-        }
     } else {
         node.class_name = std::move(first);
-        if (spans) {
-            spans->name = {first_span.begin, first_span.begin};
+        if (records_spans && spans) {
+            spans->name.end = spans->name.begin;  // no name: empty, where the class starts
         }
     }
     component_name_ = node.name;
@@ -252,7 +265,7 @@ void TextReader::component(Node& node, std::size_t depth, ComponentSpans* spans)
         }
         take();
     }
-    if (spans) {
+    if (records_spans && spans) {
         spans->header = {spans->keyword.begin, taken_end_};
     }
 
@@ -268,7 +281,7 @@ void TextReader::component(Node& node, std::size_t depth, ComponentSpans* spans)
         }
         if (is_keyword(keyword_end)) {
             const TextToken end = take();
-            if (spans) {
+            if (records_spans && spans) {
                 spans->end = span_of(end);
             }
             if (node.children.empty()) {
@@ -281,7 +294,7 @@ void TextReader::component(Node& node, std::size_t depth, ComponentSpans* spans)
                 sizing_.finish(node.properties, 1);
             }
             component(node.children.emplace_back(), depth + 1,
-                      spans ? &spans->children.emplace_back() : nullptr);
+                      records_spans ? &spans->children.emplace_back() : nullptr);
             component_name_ = node.name;
             continue;
         }
@@ -292,19 +305,21 @@ void TextReader::component(Node& node, std::size_t depth, ComponentSpans* spans)
                          "' comes after its child components; properties come first");
             }
             property(node.properties.emplace_back(), 1,
-                     spans ? &spans->properties.emplace_back() : nullptr);
+                     records_spans ? &spans->properties.emplace_back() : nullptr);
             continue;
         }
         expected("a property, 'object' or 'end' in '" + header_of(node) + "'", token);
     }
 }
 
-void TextReader::property(Property& property, std::size_t value_depth, PropertySpans* spans)
+template <bool records_spans>
+void TextReader<records_spans>::property(Property& property, std::size_t value_depth,
+                                         PropertySpans* spans)
 {
     const TextToken name = take();
     property.name = name.text;
     property.position = position_of(name);
-    if (spans) {
+    if (records_spans && spans) {
         spans->name = span_of(name);
     }
     if (!peek().is_symbol('=')) {
@@ -315,17 +330,20 @@ void TextReader::property(Property& property, std::size_t value_depth, PropertyS
         if (!starts_value(peek())) {
             expected("a value after '" + property.name + " ='", peek());
         }
-        const std::size_t value_begin = offset_of(peek());
+        if (records_spans && spans) {
+            spans->value.begin = offset_of(peek());
+        }
         value(property.value, value_depth);
-        if (spans) {
-            spans->value = {value_begin, taken_end_};
+        if (records_spans && spans) {
+            spans->value.end = taken_end_;
         }
     } catch (const FormError& error) {
         throw error.in_property(component_name_, property.name);
     }
 }
 
-void TextReader::value(Value& value, std::size_t depth)
+template <bool records_spans>
+void TextReader<records_spans>::value(Value& value, std::size_t depth)
 {
     const TextToken token = take();
     if (token.kind == TextTokenKind::Number) {
@@ -371,7 +389,9 @@ void TextReader::value(Value& value, std::size_t depth)
     if (token.is_symbol('{')) {
         value.type = ValueType::Binary;
         value.bytes = lexer_.binary(token);
-        taken_end_ = lexer_.offset();
+        if (records_spans) {
+            taken_end_ = lexer_.offset();
+        }
         return;
     }
 
@@ -493,7 +513,8 @@ std::from_chars_result parse_extended(const char* first, const char* end, long d
     return {end, std::errc{}};
 }
 
-void TextReader::number(Value& value, const TextToken& token)
+template <bool records_spans>
+void TextReader<records_spans>::number(Value& value, const TextToken& token)
 {
     if (is_plain_integer(token.text)) {
         return integer(value, token);
@@ -533,7 +554,8 @@ void TextReader::number(Value& value, const TextToken& token)
     }
 }
 
-void TextReader::integer(Value& value, const TextToken& token)
+template <bool records_spans>
+void TextReader<records_spans>::integer(Value& value, const TextToken& token)
 {
     value.position = position_of(token);
     const std::string_view text = token.text;
@@ -550,7 +572,8 @@ void TextReader::integer(Value& value, const TextToken& token)
 
 // Currency is a count of 1/10000, so its decimal digits are read exactly, not through a
 // binary real.
-void TextReader::currency(Value& value, const TextToken& token)
+template <bool records_spans>
+void TextReader<records_spans>::currency(Value& value, const TextToken& token)
 {
     value.type = ValueType::Currency;
     value.position = position_of(token);
@@ -606,8 +629,10 @@ Node read_text(std::string_view text, const std::string& file_name, ComponentSpa
         throw FormError(FormError::Kind::LimitExceeded, SourceLocation{file_name, 1, 1},
                         description_too_large("text", text.size()));
     }
-    TextReader reader(text, file_name, spans);
-    return reader.form();
+    if (spans) {
+        return TextReader<true>(text, file_name, spans).form();
+    }
+    return TextReader<false>(text, file_name, nullptr).form();
 }
 
 }  // namespace
