@@ -60,8 +60,8 @@ std::size_t writing_place(const platform::ClassInfo* c,
     return place;
 }
 
-// `name` as class `c` publishes it ("Font.Height" for "font.height"), for the writer writes
-// the class's spelling; as given when `c` does not publish it.
+// `name` spelled as class `c` publishes it ("Font.Height" for "font.height"), as the writer
+// spells it; as given when `c` does not publish it.
 std::string spelled_as_published(const platform::ClassInfo* c, std::string_view name)
 {
     std::vector<std::string> order;
