@@ -108,13 +108,14 @@ soak: build-win32
 	bash tests/soak/program_soak.sh win32 build/win32/app/big5_caption_demo.exe 1100 \
 	  $(CURDIR)/build/win32/soak-wine-prefix $(SOAK_MAX_GROWTH_KIB)
 
-# Fuzzing: the four libFuzzer targets of tests/fuzz, built with Debian's clang under the
+# Fuzzing: the five libFuzzer targets of tests/fuzz, built with Debian's clang under the
 # address and undefined-behaviour sanitizers, each run for FUZZ_SECONDS in FUZZ_WORKERS
 # processes (default: half the cores, at most 8). `make test` replays what they keep
 # without clang. `make fuzz-merge` minimises what runs found into tests/fuzz/corpus.
 FUZZ_SECONDS ?= 60
 FUZZ_WORKERS ?=
-FUZZ_TARGETS := stream_read_fuzz stream_load_fuzz text_convert_fuzz stream_round_trip_fuzz
+FUZZ_TARGETS := stream_read_fuzz stream_load_fuzz text_convert_fuzz stream_round_trip_fuzz \
+                text_edit_fuzz
 
 build-fuzz:
 	bash scripts/setup.sh linux test fuzz

@@ -2,7 +2,7 @@
 # Fuzz campaigns over the form codecs, with the libFuzzer programs of the `fuzz` preset
 # (build them first: `make fuzz` does both).
 # Usage: scripts/fuzz.sh run [SECONDS] [WORKERS] [TARGET...]
-#          runs each target (default: all four) for SECONDS (default 60) in WORKERS
+#          runs each target (default: all five) for SECONDS (default 60) in WORKERS
 #          processes (default: half the cores, at most 8), starting from the seeds and the
 #          saved corpus; what it finds new goes to build/fuzz/corpus/NAME, crashes to
 #          build/fuzz/findings/NAME/, the log to build/fuzz/logs/NAME.log. Prints, per
@@ -14,10 +14,11 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/fuzz
-all_targets=(stream_read stream_load text_convert stream_round_trip)
+all_targets=(stream_read stream_load text_convert stream_round_trip text_edit)
 
-dictionary_of() { [[ $1 == text_convert ]] && echo text.dict || echo stream.dict; }
-seeds_of() { [[ $1 == text_convert ]] && echo "$build/seeds/text" || echo "$build/seeds/stream"; }
+is_text_target() { [[ $1 == text_convert || $1 == text_edit ]]; }
+dictionary_of() { is_text_target "$1" && echo text.dict || echo stream.dict; }
+seeds_of() { is_text_target "$1" && echo "$build/seeds/text" || echo "$build/seeds/stream"; }
 
 # Every form the program carries and every fixture: as text for the text target, and for
 # the stream targets converted to streams, with the malformed streams as they are.

@@ -93,6 +93,9 @@ public:
     // caller has looked at no token beyond it.
     std::string binary(const TextToken& open);
 
+    // The byte offset of the cursor: past the last token next() returned, or past the
+    // binary data binary() read.
+    std::size_t offset() const { return pos_; }
     SourceLocation location(int line, int column) const
     {
         return SourceLocation{file_, line, column};

@@ -18,9 +18,17 @@ namespace platform {
 
 namespace {
 
+// With `records_spans` the reader records where each part of the tree is; without, it is
+// built without the recording, so that a read that wants no spans pays nothing for them.
+template <bool records_spans>
 class TextReader {
 public:
-    TextReader(std::string_view text, const std::string& file) : lexer_(text, file) {}
+    // `spans` receives where each part of the tree is in `text` when records_spans; it is
+    // null otherwise.
+    TextReader(std::string_view text, const std::string& file, ComponentSpans* spans)
+        : text_(text), lexer_(text, file), spans_(spans)
+    {
+    }
 
     Node form();
 
@@ -41,7 +49,19 @@ private:
         TextToken token = std::move(ahead_[ahead_first_]);
         ahead_first_ = (ahead_first_ + 1) % ahead_.size();
         --ahead_count_;
+        // An end of file or a stray character has no text.
+        if (records_spans && !token.text.empty()) {
+            taken_end_ = offset_of(token) + token.text.size();
+        }
         return token;
+    }
+    std::size_t offset_of(const TextToken& token) const
+    {
+        return static_cast<std::size_t>(token.text.data() - text_.data());
+    }
+    TextSpan span_of(const TextToken& token) const
+    {
+        return {offset_of(token), offset_of(token) + token.text.size()};
     }
     static TextPosition position_of(const TextToken& token) { return {token.line, token.column}; }
     [[noreturn]] void fail(FormError::Kind kind, const TextToken& at, std::string detail) const
@@ -76,8 +96,9 @@ private:
 
     // Each reads into its first argument, which is empty: a tree value is too large to move
     // around lightly.
-    void component(Node& node, std::size_t depth);
-    void property(Property& property, std::size_t value_depth);
+    // `spans`, when given, receives where the component's or property's parts are.
+    void component(Node& node, std::size_t depth, ComponentSpans* spans);
+    void property(Property& property, std::size_t value_depth, PropertySpans* spans);
     void value(Value& value, std::size_t depth);
     void number(Value& value, const TextToken& token);
     void integer(Value& value, const TextToken& token);
@@ -93,7 +114,10 @@ private:
     // one list, set or collection may have.
     void check_list_length(std::size_t count, const TextToken& at, const char* entries) const;
 
+    std::string_view text_;
     TextLexer lexer_;
+    ComponentSpans* spans_;
+    std::size_t taken_end_ = 0;  // the offset past the last token taken
     std::array<TextToken, 3> ahead_;
     std::size_t ahead_first_ = 0;
     std::size_t ahead_count_ = 0;
@@ -102,7 +126,8 @@ private:
     std::size_t component_count_ = 0;
 };
 
-std::string TextReader::describe(const TextToken& token)
+template <bool records_spans>
+std::string TextReader<records_spans>::describe(const TextToken& token)
 {
     switch (token.kind) {
         case TextTokenKind::End:
@@ -121,7 +146,8 @@ std::string TextReader::describe(const TextToken& token)
     return "'" + std::string(token.text) + "'";
 }
 
-bool TextReader::starts_value(const TextToken& token)
+template <bool records_spans>
+bool TextReader<records_spans>::starts_value(const TextToken& token)
 {
     switch (token.kind) {
         case TextTokenKind::Identifier:
@@ -141,14 +167,15 @@ bool TextReader::starts_value(const TextToken& token)
     return false;
 }
 
-Node TextReader::form()
+template <bool records_spans>
+Node TextReader<records_spans>::form()
 {
     if (!at_component_keyword()) {
         expected("'object', 'inherited' or 'inline'", peek());
     }
     Node root;
     root.source = lexer_.file();
-    component(root, 1);
+    component(root, 1, spans_);
     if (peek().kind != TextTokenKind::End) {
         component_name_.clear();
         expected("end of file after the root component", peek());
@@ -156,8 +183,10 @@ Node TextReader::form()
     return root;
 }
 
-std::string TextReader::plain_identifier(std::string_view what, std::string_view after,
-                                         std::string_view colon)
+template <bool records_spans>
+std::string TextReader<records_spans>::plain_identifier(std::string_view what,
+                                                        std::string_view after,
+                                                        std::string_view colon)
 {
     const TextToken& token = peek();
     if (token.kind != TextTokenKind::Identifier || token.text.find('.') != std::string_view::npos) {
@@ -167,15 +196,18 @@ std::string TextReader::plain_identifier(std::string_view what, std::string_view
     return std::string(take().text);
 }
 
-void TextReader::check_value_size(std::size_t size, const TextToken& at, const char* what) const
+template <bool records_spans>
+void TextReader<records_spans>::check_value_size(std::size_t size, const TextToken& at,
+                                                 const char* what) const
 {
     if (size > max_value_size) {
         fail(FormError::Kind::LimitExceeded, at, value_too_large(what, size));
     }
 }
 
-void TextReader::check_list_length(std::size_t count, const TextToken& at,
-                                   const char* entries) const
+template <bool records_spans>
+void TextReader<records_spans>::check_list_length(std::size_t count, const TextToken& at,
+                                                  const char* entries) const
 {
     if (count >= max_list_length) {
         fail(FormError::Kind::LimitExceeded, at, list_too_long(entries));
@@ -188,10 +220,14 @@ std::string header_of(const Node& node)
     return node.name.empty() ? node.class_name : node.name + ": " + node.class_name;
 }
 
-void TextReader::component(Node& node, std::size_t depth)
+template <bool records_spans>
+void TextReader<records_spans>::component(Node& node, std::size_t depth, ComponentSpans* spans)
 {
     const TextToken keyword = take();
     node.position = position_of(keyword);
+    if (records_spans && spans) {
+        spans->keyword = span_of(keyword);
+    }
     if (depth > max_component_depth) {
         fail(FormError::Kind::NestingTooDeep, keyword, components_too_deep());
     }
@@ -202,12 +238,18 @@ void TextReader::component(Node& node, std::size_t depth)
     node.is_inline = same_identifier(keyword.text, keyword_inline);
 
     std::string first = plain_identifier("a component name or class name", keyword.text);
+    if (records_spans && spans) {
+        spans->name = {taken_end_ - first.size(), taken_end_};
+    }
     if (peek().is_symbol(':')) {
         take();
         node.name = std::move(first);
         node.class_name = plain_identifier("a class name", node.name, ":");
     } else {
         node.class_name = std::move(first);
+        if (records_spans && spans) {
+            spans->name.end = spans->name.begin;  // no name: empty, where the class starts
+        }
     }
     component_name_ = node.name;
     if (peek().is_symbol('[')) {
@@ -223,6 +265,9 @@ void TextReader::component(Node& node, std::size_t depth)
         }
         take();
     }
+    if (records_spans && spans) {
+        spans->header = {spans->keyword.begin, taken_end_};
+    }
 
     // Properties come before children, so the list is complete at the first child, which
     // fills lists of the same depth of its own.
@@ -235,7 +280,10 @@ void TextReader::component(Node& node, std::size_t depth)
                      std::to_string(keyword.line) + ")");
         }
         if (is_keyword(keyword_end)) {
-            take();
+            const TextToken end = take();
+            if (records_spans && spans) {
+                spans->end = span_of(end);
+            }
             if (node.children.empty()) {
                 sizing_.finish(node.properties, 1);
             }
@@ -245,7 +293,8 @@ void TextReader::component(Node& node, std::size_t depth)
             if (node.children.empty()) {
                 sizing_.finish(node.properties, 1);
             }
-            component(node.children.emplace_back(), depth + 1);
+            component(node.children.emplace_back(), depth + 1,
+                      records_spans ? &spans->children.emplace_back() : nullptr);
             component_name_ = node.name;
             continue;
         }
@@ -255,18 +304,24 @@ void TextReader::component(Node& node, std::size_t depth)
                      "property '" + std::string(token.text) + "' of '" + header_of(node) +
                          "' comes after its child components; properties come first");
             }
-            property(node.properties.emplace_back(), 1);
+            property(node.properties.emplace_back(), 1,
+                     records_spans ? &spans->properties.emplace_back() : nullptr);
             continue;
         }
         expected("a property, 'object' or 'end' in '" + header_of(node) + "'", token);
     }
 }
 
-void TextReader::property(Property& property, std::size_t value_depth)
+template <bool records_spans>
+void TextReader<records_spans>::property(Property& property, std::size_t value_depth,
+                                         PropertySpans* spans)
 {
     const TextToken name = take();
     property.name = name.text;
     property.position = position_of(name);
+    if (records_spans && spans) {
+        spans->name = span_of(name);
+    }
     if (!peek().is_symbol('=')) {
         expected("'=' after property name '" + property.name + "'", peek());
     }
@@ -275,13 +330,20 @@ void TextReader::property(Property& property, std::size_t value_depth)
         if (!starts_value(peek())) {
             expected("a value after '" + property.name + " ='", peek());
         }
+        if (records_spans && spans) {
+            spans->value.begin = offset_of(peek());
+        }
         value(property.value, value_depth);
+        if (records_spans && spans) {
+            spans->value.end = taken_end_;
+        }
     } catch (const FormError& error) {
         throw error.in_property(component_name_, property.name);
     }
 }
 
-void TextReader::value(Value& value, std::size_t depth)
+template <bool records_spans>
+void TextReader<records_spans>::value(Value& value, std::size_t depth)
 {
     const TextToken token = take();
     if (token.kind == TextTokenKind::Number) {
@@ -327,6 +389,9 @@ void TextReader::value(Value& value, std::size_t depth)
     if (token.is_symbol('{')) {
         value.type = ValueType::Binary;
         value.bytes = lexer_.binary(token);
+        if (records_spans) {
+            taken_end_ = lexer_.offset();
+        }
         return;
     }
 
@@ -420,7 +485,7 @@ void TextReader::value(Value& value, std::size_t depth)
             if (inside.kind != TextTokenKind::Identifier) {
                 expected("a property or 'end' in the collection item", inside);
             }
-            property(item.properties.emplace_back(), depth + 1);
+            property(item.properties.emplace_back(), depth + 1, nullptr);
         }
         sizing_.finish(item.properties, depth + 1);
     }
@@ -448,7 +513,8 @@ std::from_chars_result parse_extended(const char* first, const char* end, long d
     return {end, std::errc{}};
 }
 
-void TextReader::number(Value& value, const TextToken& token)
+template <bool records_spans>
+void TextReader<records_spans>::number(Value& value, const TextToken& token)
 {
     if (is_plain_integer(token.text)) {
         return integer(value, token);
@@ -488,7 +554,8 @@ void TextReader::number(Value& value, const TextToken& token)
     }
 }
 
-void TextReader::integer(Value& value, const TextToken& token)
+template <bool records_spans>
+void TextReader<records_spans>::integer(Value& value, const TextToken& token)
 {
     value.position = position_of(token);
     const std::string_view text = token.text;
@@ -505,7 +572,8 @@ void TextReader::integer(Value& value, const TextToken& token)
 
 // Currency is a count of 1/10000, so its decimal digits are read exactly, not through a
 // binary real.
-void TextReader::currency(Value& value, const TextToken& token)
+template <bool records_spans>
+void TextReader<records_spans>::currency(Value& value, const TextToken& token)
 {
     value.type = ValueType::Currency;
     value.position = position_of(token);
@@ -555,16 +623,29 @@ void TextReader::currency(Value& value, const TextToken& token)
         negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
 }
 
-}  // namespace
-
-Node read_form_text(std::string_view text, std::string file_name)
+Node read_text(std::string_view text, const std::string& file_name, ComponentSpans* spans)
 {
     if (text.size() > max_description_size) {
         throw FormError(FormError::Kind::LimitExceeded, SourceLocation{file_name, 1, 1},
                         description_too_large("text", text.size()));
     }
-    TextReader reader(text, file_name);
-    return reader.form();
+    if (spans) {
+        return TextReader<true>(text, file_name, spans).form();
+    }
+    return TextReader<false>(text, file_name, nullptr).form();
+}
+
+}  // namespace
+
+Node read_form_text(std::string_view text, std::string file_name)
+{
+    return read_text(text, file_name, nullptr);
+}
+
+Node read_form_text(std::string_view text, std::string file_name, ComponentSpans& spans)
+{
+    spans = {};
+    return read_text(text, file_name, &spans);
 }
 
 }  // namespace platform

@@ -194,9 +194,9 @@ class TextWriter : TreeWriterPosition {
 public:
     std::string take() { return std::move(out_); }
     void component(const Node& node, int indent, std::size_t depth);
+    void property(const Property& property, int indent, std::size_t value_depth);
 
 private:
-    void property(const Property& property, int indent, std::size_t value_depth);
     void value(const Value& value, int indent, std::size_t depth);
     static std::size_t segment_count(const Value& value);
     std::string scalar(const Value& value) const;
@@ -420,6 +420,15 @@ std::string write_form_text(const Node& root)
     TextWriter writer;
     writer.component(root, 0, 1);
     return writer.take();
+}
+
+std::string write_property_text(const Property& property, int indent)
+{
+    TextWriter writer;
+    writer.property(property, indent, 1);
+    std::string text = writer.take();
+    text.pop_back();  // the line end
+    return text.substr(static_cast<std::size_t>(indent));
 }
 
 }  // namespace platform

@@ -130,6 +130,15 @@ public:
         root_->Loaded();
     }
 
+    // Checks one property of `node`, a component of class `c` in a description read from
+    // `source`, as the walk would set it.
+    void check_property(const ClassInfo& c, const Node& node, const Property& property,
+                        const SourceName& source)
+    {
+        source_ = source;
+        set_property(c, nullptr, node, property);
+    }
+
 private:
     // Where a part of the tree is, in the source the tree was read from.
     Location at(const Position& position) const { return locate(source_, position); }
@@ -568,6 +577,14 @@ const ClassInfo& find_root_class(std::string_view name, const Node& tree,
                         similar.did_you_mean() +
                         "; a LOADABLE_CLASS line beside its definition registers it",
                     tree.name);
+}
+
+void check_property(const ClassInfo& root_class, const ClassInfo& component_class,
+                    const Node& component, const Property& property, const SourceName& source)
+{
+    const ClassRegistry no_classes;  // a property names no class
+    Loader(root_class, nullptr, no_classes)
+        .check_property(component_class, component, property, source);
 }
 
 }  // namespace platform

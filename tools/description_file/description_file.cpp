@@ -9,9 +9,14 @@
 
 namespace tools {
 
+std::string read_description_bytes(const std::string& path)
+{
+    return read_bounded_file(path, Readable::RegularFileOnly);
+}
+
 platform::Node read_description_file(const std::string& path)
 {
-    const std::string content = read_bounded_file(path, Readable::RegularFileOnly);
+    const std::string content = read_description_bytes(path);
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(content.data()),
                                               content.size());
     if (platform::has_form_stream_signature(bytes)) {

@@ -14,4 +14,9 @@ namespace tools {
 // platform::FormError when its content is not a description.
 platform::Node read_description_file(const std::string& path);
 
+// The bytes of the file at `path`, read as read_description_file reads them (up to one byte
+// past the largest description), for a reader of its own. Throws DescriptionFileError as
+// read_description_file does.
+std::string read_description_bytes(const std::string& path);
+
 }  // namespace tools

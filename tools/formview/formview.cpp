@@ -15,14 +15,18 @@
 #include "file_watcher.h"
 #include "form_preview.h"
 #include "qt_drawing.h"
+#include "run_editor.h"
 #include "tool_version.h"
 
 namespace {
 
-constexpr const char* usage = "usage: formview [--scale N] [--screenshot OUT.png] FILE\n";
+constexpr const char* usage =
+    "usage: formview [--scale N] [--screenshot OUT.png] FILE\n"
+    "       formview [--scale N] --edit FILE\n";
 
 constexpr const char* help =
     "usage: formview [--scale N] [--screenshot OUT.png] FILE\n"
+    "       formview [--scale N] --edit FILE\n"
     "Shows the form description FILE (text, or a binary stream) as the window it makes: its\n"
     "title, place, size, font and controls. This formview knows the classes of the program\n"
     "it was built for (PROGRAM_formview), and checks a description of one of its windows as\n"
@@ -47,6 +51,16 @@ constexpr const char* help =
     "                        program's window has where no window manager frames it,\n"
     "                        its Width by its Height (times N at --scale N)\n"
     "  --scale N             draws at N times the size (N from 0.5 to 8)\n"
+    "  --edit                edits FILE, a text description: the form in its window, and a\n"
+    "                        second window with the palette and the selected component's\n"
+    "                        properties. Click selects (Shift+click adds), Tab and\n"
+    "                        Shift+Tab go round in tab order, Escape selects the form; a\n"
+    "                        drag moves, the handles size, both on an 8-pixel grid unless\n"
+    "                        Alt is held; arrows move by a pixel, Shift+arrows size;\n"
+    "                        Delete deletes; Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo;\n"
+    "                        Ctrl+S saves, changing only the text of what changed. A\n"
+    "                        palette class is placed where the form is clicked next, or\n"
+    "                        at its top left with Enter. Clicks reach no handler.\n"
     "\n"
     "Exits with 0 when the window is closed or the picture is written, 1 when FILE cannot\n"
     "be read or is not a valid description at the start, or its picture would be too large\n"
@@ -56,6 +70,7 @@ struct Options {
     std::string file;
     std::string screenshot;
     double scale = 1;
+    bool edit = false;
 };
 
 std::optional<double> parse_scale(const char* text)
@@ -79,6 +94,8 @@ std::optional<Options> parse(const std::vector<std::string>& arguments)
         const bool has_value = i + 1 < arguments.size();
         if (argument == "--screenshot" && has_value && options.screenshot.empty()) {
             options.screenshot = arguments[++i];
+        } else if (argument == "--edit" && !options.edit) {
+            options.edit = true;
         } else if (argument == "--scale" && has_value) {
             std::optional<double> scale = parse_scale(arguments[++i].c_str());
             if (!scale) {
@@ -91,7 +108,7 @@ std::optional<Options> parse(const std::vector<std::string>& arguments)
             return std::nullopt;
         }
     }
-    if (options.file.empty()) {
+    if (options.file.empty() || (options.edit && !options.screenshot.empty())) {
         return std::nullopt;
     }
     return options;
@@ -113,6 +130,9 @@ int run(const Options& options)
             std::cerr << "formview: " << message.to_utf8() << std::endl;
         });
     application.Initialize();
+    if (options.edit) {
+        return formview::run_editor(options.file, std::cout);
+    }
 
     formview::FormPreview preview(options.file, std::cout, std::cerr);
     if (!options.screenshot.empty()) {

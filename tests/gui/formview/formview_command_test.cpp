@@ -138,12 +138,13 @@ TEST_F(FormviewCommand, ExitCodesAndMessages)
     EXPECT_NE(help.out.find("usage: formview"), std::string::npos);
     EXPECT_NE(help.out.find("--screenshot OUT.png"), std::string::npos);
     EXPECT_NE(help.out.find("Button1Click(Button1)"), std::string::npos);
+    EXPECT_NE(help.out.find("--edit"), std::string::npos);
 
     for (const char* wrong :
          {"", "--screenshot", "--scale 2", "--scale 0 x.form", "--scale two x.form",
           "--scale nan x.form", "--scale NaN x.form", "--scale inf x.form", "--scale -inf x.form",
           "--scale infinity x.form", "--screenshot x.png --scale nan x.form", "a.form b.form",
-          "--frobnicate x.form"}) {
+          "--frobnicate x.form", "--edit --screenshot x.png x.form", "--edit"}) {
         SCOPED_TRACE(wrong);
         const Finished run = formview(wrong);
         EXPECT_EQ(run.exit_code, 2);
@@ -180,6 +181,8 @@ TEST_F(FormviewCommand, ExitCodesAndMessages)
          large_picture + ": error: the window is too large to draw: 24000 x 24000 pixels" + limits},
         {"--screenshot '" + large_picture + "' '" + wide + "'",
          large_picture + ": error: the window is too large to draw: 2000000 x 10 pixels" + limits},
+        {"--edit '" + broken + "'", broken + ":2:10: error: property 'Left' of 'Form2' (class "
+                                             "TForm2) expects an integer, found a string\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -315,6 +318,57 @@ TEST(FormTextReader, RejectsMalformedTextWhereTheFaultIs)
         expect_form_error(
             [&] { read_form_text(bad.text, "bad.form"); },
             {.kind = bad.kind, .location = SourceLocation{"bad.form", bad.line, bad.column}});
+    }
+}
+
+TEST(FormTextReader, RecordsWhereEachPartIsWithTheSameTreeAndErrors)
+{
+    const std::string text =
+        "\xef\xbb\xbfobject  Form1 :TForm1\n"
+        "  Caption = 'a' +\n    #13'b'  Left=3\n"
+        "  Style = [ x, y ]\n"
+        "  Lines = ('one'\n  2)\n"
+        "  Data = { 0A 1B }\n"
+        "  Items = < item W = 1 end >\n"
+        "  inline Inner [2] end\n"
+        "  object Button1: TButton end\n"
+        "END\n";
+    ComponentSpans spans;
+    const Node form = read_form_text(text, "t", spans);
+    EXPECT_EQ(form, read_form_text(text, "t"));
+    auto at = [&text](TextSpan span) { return text.substr(span.begin, span.end - span.begin); };
+
+    EXPECT_EQ(at(spans.keyword), "object");
+    EXPECT_EQ(at(spans.name), "Form1");
+    EXPECT_EQ(at(spans.header), "object  Form1 :TForm1");
+    EXPECT_EQ(at(spans.end), "END");
+    const std::pair<const char*, const char*> properties[] = {
+        {"Caption", "'a' +\n    #13'b'"}, {"Left", "3"},         {"Style", "[ x, y ]"},
+        {"Lines", "('one'\n  2)"},        {"Data", "{ 0A 1B }"}, {"Items", "< item W = 1 end >"},
+    };
+    ASSERT_EQ(spans.properties.size(), std::size(properties));
+    for (std::size_t i = 0; i < spans.properties.size(); ++i) {
+        EXPECT_EQ(at(spans.properties[i].name), properties[i].first);
+        EXPECT_EQ(at(spans.properties[i].value), properties[i].second);
+    }
+    ASSERT_EQ(spans.children.size(), 2u);
+    const ComponentSpans& inner = spans.children[0];
+    EXPECT_EQ(at(inner.header), "inline Inner [2]");
+    EXPECT_EQ(inner.name.begin, inner.name.end);  // no name: the class comes first
+    EXPECT_EQ(inner.name.begin, text.find("Inner"));
+    EXPECT_EQ(at(inner.end), "end");
+    EXPECT_EQ(at(spans.children[1].name), "Button1");
+    EXPECT_EQ(at(spans.children[1].header), "object Button1: TButton");
+
+    for (const BadText& bad : bad_texts()) {
+        SCOPED_TRACE(bad.name);
+        ComponentSpans ignored;
+        const std::optional<FormError> without =
+            thrown_form_error([&] { read_form_text(bad.text, "bad.form"); });
+        const std::optional<FormError> with =
+            thrown_form_error([&] { read_form_text(bad.text, "bad.form", ignored); });
+        ASSERT_TRUE(without && with);
+        EXPECT_STREQ(with->what(), without->what());
     }
 }
 

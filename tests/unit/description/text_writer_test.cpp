@@ -106,6 +106,28 @@ TEST(FormTextWriter, WrapsLongStringsIntoSegments)
 }
 
 // Every tree the text form can express reads back as itself.
+TEST(FormTextWriter, PrintsOnePropertyAsTheTreeWriterDoesAtItsIndent)
+{
+    const Property short_one{"Caption", bytes(ValueType::String, "It's"), {}};
+    const Property long_one{"Hint", bytes(ValueType::String, std::string(100, 'x')), {}};
+    const Property listed{
+        "Lines", list({bytes(ValueType::String, "one"), integer(ValueType::Int8, 2)}), {}};
+    Node node = form_with({});
+    node.properties = {short_one, long_one, listed};
+    Node outer = form_with({});
+    outer.children = {node};
+    // In the tree, the child's properties are indented by four.
+    const std::string tree_text = write_form_text(outer);
+    for (const Property& property : node.properties) {
+        SCOPED_TRACE(property.name);
+        const std::string one = write_property_text(property, 4);
+        EXPECT_FALSE(one.starts_with(" "));
+        EXPECT_FALSE(one.ends_with("\n"));
+        EXPECT_NE(tree_text.find("\n    " + one + "\n"), std::string::npos) << tree_text;
+    }
+    EXPECT_EQ(write_property_text(short_one, 4), "Caption = 'It''s'");
+}
+
 TEST(FormTextWriter, ParsingThePrintedTreeGivesItBack)
 {
     std::u16string mixed;

@@ -148,6 +148,56 @@ TEST(ComponentCheck, FailsWhereAndAsTheLoadFails)
     }
 }
 
+// The first property check_property refuses in `node` or below, of class `c`; none when it
+// refuses none.
+std::optional<FormError> first_property_error(const ClassInfo& c, const Node& node,
+                                              const SourceName& source)
+{
+    for (const Property& property : node.properties) {
+        if (auto error = error_of(
+                [&] { check_property(TPanelRoot::static_class(), c, node, property, source); })) {
+            return error;
+        }
+    }
+    for (const Node& child : node.children) {
+        if (const ClassInfo* child_class = registry().find(child.class_name)) {
+            if (auto error = first_property_error(*child_class, child, source)) {
+                return error;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+TEST(ComponentCheck, ChecksOnePropertyAsTheWholeCheckDoes)
+{
+    const char* faults[] = {
+        "  Captoin = 'x'\n",
+        "  Pen.Widht = 2\n",
+        "  object W: TGadget\n    Sizes = 1\n  end\n",
+        "  Size = 'big'\n",
+        "  Style = stBold\n",
+        "  Small = 40000\n",
+        "  Shade = shDrak\n",
+        "  Style = [stBold, stTal]\n",
+        "  object W: TWidget\n    OnPing = Pnig\n  end\n",
+    };
+    for (const char* fault : faults) {
+        SCOPED_TRACE(fault);
+        const Node tree = read_form_text(wrap(fault), "check.form");
+        const std::optional<FormError> whole = check_error(tree);
+        const std::optional<FormError> one =
+            first_property_error(TPanelRoot::static_class(), tree, tree.source);
+        ASSERT_TRUE(whole && one);
+        EXPECT_STREQ(one->what(), whole->what());
+        EXPECT_EQ(one->kind(), whole->kind());
+        EXPECT_EQ(one->property(), whole->property());
+    }
+    // Good values pass.
+    const Node good = read_form_text(wrap("  Size = 3\n  Shade = shDark\n"), "check.form");
+    EXPECT_FALSE(first_property_error(TPanelRoot::static_class(), good, good.source));
+}
+
 // Limits of a tree built in code, which reaches the loader unread.
 TEST(ComponentCheck, RefusesATreeOverALimitAsTheLoadDoes)
 {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "description/form_error.h"
+#include "description/text_spans.h"
 #include "description/tree.h"
 
 namespace platform {
@@ -65,5 +66,10 @@ namespace platform {
 //   LimitExceeded    a text, a value, a list or a component count over limits.h
 // The component and, inside a property, the property are filled in where known.
 Node read_form_text(std::string_view text, std::string file_name);
+
+// The same, and where each component, property and value is in `text` (byte offsets), for
+// an editor that changes some of the text and keeps the rest as it was. Accepts and
+// refuses exactly what read_form_text does.
+Node read_form_text(std::string_view text, std::string file_name, ComponentSpans& spans);
 
 }  // namespace platform

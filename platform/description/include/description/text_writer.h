@@ -63,4 +63,10 @@ namespace platform {
 //   NestingTooDeep    deeper than limits.h allows
 std::string write_form_text(const Node& root);
 
+// One property as write_form_text prints it among properties indented by `indent` spaces:
+// from its name to the end of its value, without the indent before the name or the line
+// end after the value; a value of several lines indents its lines below the name as the
+// tree writer does. Throws FormError as write_form_text does.
+std::string write_property_text(const Property& property, int indent);
+
 }  // namespace platform

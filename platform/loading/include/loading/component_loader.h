@@ -39,4 +39,11 @@ void check_component(const ClassInfo& root_class, const Node& tree, const ClassR
 const ClassInfo& find_root_class(std::string_view name, const Node& tree,
                                  const ClassRegistry& classes);
 
+// Checks one property of `component`, a component of class `component_class` in a
+// description whose root is of class `root_class` (whose published methods its handlers
+// must name), as load_component would set it: throws the FormError load_component would
+// throw for it, located in `source` at the property's positions, and sets nothing.
+void check_property(const ClassInfo& root_class, const ClassInfo& component_class,
+                    const Node& component, const Property& property, const SourceName& source);
+
 }  // namespace platform

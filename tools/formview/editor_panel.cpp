@@ -1,0 +1,274 @@
+#include "editor_panel.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include "description/form_error.h"
+#include "property_text.h"
+
+namespace formview {
+
+namespace {
+
+constexpr const char* name_row = "Name";
+
+// The value column's editor for a property, by its kind: a list of False and True, of a
+// table's names (the named colours, the character sets) with any number typed in too, of
+// the handler names the description uses; a line showing a set's elements.
+class ValueEditors : public QStyledItemDelegate {
+public:
+    ValueEditors(QObject* parent, std::function<const platform::PropertyInfo*(int row)> info_of,
+                 std::function<QStringList()> handlers)
+        : QStyledItemDelegate(parent), info_of_(std::move(info_of)), handlers_(std::move(handlers))
+    {
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        const platform::PropertyInfo* info = info_of_(index.row());
+        if (!info) {
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        }
+        QStringList choices;
+        bool typed = true;
+        switch (info->kind) {
+            case platform::PropertyKind::Boolean:
+                choices = {"", "False", "True"};
+                typed = false;
+                break;
+            case platform::PropertyKind::Integer:
+                if (info->idents) {
+                    for (const auto& [name, value] : info->idents->entries()) {
+                        choices.push_back(QString::fromUtf8(name.data(), name.size()));
+                    }
+                }
+                break;
+            case platform::PropertyKind::Event:
+                choices = handlers_();
+                break;
+            case platform::PropertyKind::Set: {
+                auto* line = new QLineEdit(parent);
+                QStringList elements;
+                for (const std::string& element : info->set_elements) {
+                    elements.push_back(QString::fromStdString(element));
+                }
+                line->setPlaceholderText("[" + elements.join(", ") + "]");
+                line->setToolTip("Elements: " + elements.join(", "));
+                line->setAccessibleName(QString::fromStdString(info->name));
+                return line;
+            }
+            default:
+                break;
+        }
+        if (choices.isEmpty()) {
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        }
+        auto* box = new QComboBox(parent);
+        box->setEditable(typed);
+        box->addItems(choices);
+        box->setAccessibleName(QString::fromStdString(info->name));
+        return box;
+    }
+
+private:
+    std::function<const platform::PropertyInfo*(int row)> info_of_;
+    std::function<QStringList()> handlers_;
+};
+
+// Every handler name the description gives an event, once each.
+void add_handler_names(const form_editing::FormEditor& editor,
+                       const form_editing::EditedComponent& c, QStringList& names)
+{
+    for (const form_editing::EditedProperty& property : c.properties) {
+        const platform::PropertyInfo* info = editor.property_info(c, property.name);
+        const QString name = QString::fromStdString(property.value.bytes);
+        if (info && info->kind == platform::PropertyKind::Event &&
+            property.value.type == platform::ValueType::Ident && !names.contains(name)) {
+            names.push_back(name);
+        }
+    }
+    for (const auto& child : c.children) {
+        add_handler_names(editor, *child, names);
+    }
+}
+
+}  // namespace
+
+EditorPanel::EditorPanel(form_editing::FormEditor& editor, Hooks hooks)
+    : editor_(&editor),
+      hooks_(std::move(hooks)),
+      palette_(new QListWidget(this)),
+      selected_(new QLabel(this)),
+      properties_(new QTableWidget(this)),
+      message_(new QLabel(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* palette_label = new QLabel(
+        "&Palette (Enter places one at the top left; a click "
+        "picks one to place where the form is clicked)",
+        this);
+    palette_label->setWordWrap(true);
+    palette_label->setBuddy(palette_);
+    layout->addWidget(palette_label);
+    palette_->setAccessibleName("Palette");
+    palette_->setMaximumHeight(90);
+    for (const platform::ClassInfo* c : editor.classes().components.classes()) {
+        if (c->factory()) {
+            palette_->addItem(QString::fromStdString(c->name()));
+        }
+    }
+    layout->addWidget(palette_);
+    connect(palette_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        class_to_place_ = item->text().toStdString();
+        report("click the form where the " + class_to_place_ + " goes");
+    });
+    connect(palette_, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem*) { place_from_keyboard(); });
+
+    selected_->setAccessibleName("Selected component");
+    layout->addWidget(selected_);
+    auto* properties_label = new QLabel("P&roperties", this);
+    properties_label->setBuddy(properties_);
+    layout->addWidget(properties_label);
+    properties_->setAccessibleName("Properties");
+    properties_->setColumnCount(2);
+    properties_->setHorizontalHeaderLabels({"Property", "Value"});
+    properties_->horizontalHeader()->setStretchLastSection(true);
+    properties_->verticalHeader()->hide();
+    properties_->setItemDelegateForColumn(
+        1, new ValueEditors(
+               properties_,
+               [this](int row) {
+                   const auto* name = properties_->item(row, 0);
+                   return row == 0 || !name ? nullptr
+                                            : editor_->property_info(editor_->selection().primary(),
+                                                                     name->text().toStdString());
+               },
+               [this] {
+                   QStringList names;
+                   add_handler_names(*editor_, editor_->root(), names);
+                   return names;
+               }));
+    layout->addWidget(properties_, 1);
+    connect(properties_, &QTableWidget::cellChanged, this, [this](int row, int column) {
+        if (!filling_ && column == 1) {
+            value_typed(row);
+        }
+    });
+
+    message_->setAccessibleName("Message");
+    message_->setWordWrap(true);
+    message_->setStyleSheet("color: #b00000");
+    layout->addWidget(message_);
+    resize(360, 520);
+    refresh();
+}
+
+void EditorPanel::refresh()
+{
+    const form_editing::EditedComponent& c = editor_->selection().primary();
+    const std::size_t count = editor_->selection().components().size();
+    selected_->setText(QString::fromStdString(
+        c.name + ": " + c.class_name +
+        (count > 1 ? " and " + std::to_string(count - 1) + " more (the panel shows the first)"
+                   : "")));
+    filling_ = true;
+    const std::vector<std::string> names = editor_->property_names(c);
+    properties_->setRowCount(static_cast<int>(names.size()) + 1);
+    auto set_row = [this](int row, const std::string& name, const std::string& value) {
+        auto* name_item = new QTableWidgetItem(QString::fromStdString(name));
+        name_item->setFlags(name_item->flags() & ~Qt::ItemIsEditable);
+        properties_->setItem(row, 0, name_item);
+        properties_->setItem(row, 1, new QTableWidgetItem(QString::fromStdString(value)));
+    };
+    set_row(0, name_row, c.name);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const form_editing::EditedProperty* property = c.find_property(names[i]);
+        set_row(static_cast<int>(i) + 1, names[i],
+                property ? form_editing::text_of_value(property->value) : "");
+    }
+    filling_ = false;
+}
+
+void EditorPanel::report(const std::string& message)
+{
+    message_->setText(QString::fromStdString(message));
+}
+
+std::string EditorPanel::take_class_to_place()
+{
+    return std::exchange(class_to_place_, {});
+}
+
+void EditorPanel::value_typed(int row)
+{
+    form_editing::EditedComponent& c = editor_->selection().primary();
+    const std::string name = properties_->item(row, 0)->text().toStdString();
+    const std::string text = properties_->item(row, 1)->text().toStdString();
+    report("");
+    try {
+        if (name == name_row) {
+            for (const std::string& warning : editor_->rename(c, text)) {
+                report(warning);
+            }
+        } else if (const platform::PropertyInfo* info = editor_->property_info(c, name)) {
+            // Emptied, a value other than a string's is left to the class's default.
+            if (text.empty() && info->kind != platform::PropertyKind::String) {
+                editor_->clear_property(c, name);
+            } else {
+                editor_->set_property(c, name, form_editing::value_of_text(*info, text));
+            }
+        }
+    } catch (const platform::FormError& error) {
+        // Refused where it was typed: the loader's message, and the value as it was.
+        report(error.detail());
+    }
+    hooks_.edited();
+}
+
+void EditorPanel::place_from_keyboard()
+{
+    if (QListWidgetItem* item = palette_->currentItem()) {
+        class_to_place_.clear();
+        try {
+            editor_->add_component(item->text().toStdString(), editor_->root(),
+                                   form_editing::grid_size, form_editing::grid_size,
+                                   form_editing::Snap::ToGrid);
+            report("");
+        } catch (const platform::FormError& error) {
+            report(error.detail());
+        }
+        hooks_.edited();
+    }
+}
+
+void EditorPanel::keyPressEvent(QKeyEvent* event)
+{
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    if (control && event->key() == Qt::Key_S) {
+        hooks_.save();
+        return;
+    }
+    if (control && (event->key() == Qt::Key_Z || event->key() == Qt::Key_Y)) {
+        event->key() == Qt::Key_Z && !shift ? editor_->undo() : editor_->redo();
+        hooks_.edited();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void EditorPanel::closeEvent(QCloseEvent* event)
+{
+    if (!hooks_.may_close()) {
+        event->ignore();
+    }
+}
+
+}  // namespace formview
