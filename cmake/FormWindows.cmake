@@ -107,8 +107,9 @@ function(add_form_windows target)
   if(CMAKE_CROSSCOMPILING)
     if(NOT EXISTS "${FORM_TOOLS_HOST_DIR}/${target}_formcheck")
       message(FATAL_ERROR "add_form_windows: a cross build checks ${target}'s descriptions with "
-                          "the ${target}_formcheck of a native build: build that first, or set "
-                          "FORM_TOOLS_HOST_DIR (now '${FORM_TOOLS_HOST_DIR}')")
+                          "the ${target}_formcheck of a native build of the same program: build "
+                          "that first and set FORM_TOOLS_HOST_DIR to its form_tools/ folder "
+                          "(now '${FORM_TOOLS_HOST_DIR}')")
     endif()
     set(checker "${FORM_TOOLS_HOST_DIR}/${target}_formcheck")
   else()
