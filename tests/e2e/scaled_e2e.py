@@ -45,14 +45,21 @@ def centre(rect):
 def check_window(checks, session, name, window, layout):
     expected = expected_on_screen(layout)
 
+    seen = []
+
     def placed():
         outer = session.outer_geometry(window)
+        if outer is not None and outer not in seen:
+            seen.append(outer)
         return outer is not None and all(abs(a - b) <= SLACK for a, b in zip(outer, expected))
 
     # The window manager frames and places a window after it is mapped, and a busy machine
     # can show it elsewhere for a while: where it settles is what counts.
     wait_until(10, placed, 0.1)
     outer = session.outer_geometry(window)
+    if len(seen) > 1:
+        places = ", ".join(f"{w}x{h} at {x},{y}" for x, y, w, h in seen)
+        checks.note(f"{name} was seen at {places} before it settled")
     if not checks.check(outer is not None, f"{name}: its outer rectangle is known"):
         return
     left, top, width, height = outer
