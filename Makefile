@@ -5,7 +5,7 @@
 # with `make test`, the packaging tools with `make package`.
 .PHONY: all setup setup-test setup-bench build run test test-asan bench clean setup-win32 \
         build-win32 test-win32 run-win32 setup-package package test-packages soak \
-        build-fuzz fuzz fuzz-merge
+        build-fuzz fuzz fuzz-merge docs-screenshots install-formconv
 
 all: build
 
@@ -38,6 +38,22 @@ test: setup-bench build
 	ctest --preset linux -j $(JOBS)
 	$(MAKE) test-asan
 	$(MAKE) test-win32
+
+# formconv where git's textconv finds it after `make clean` (see the README).
+FORMCONV_DIR ?= $(HOME)/.local/bin
+
+install-formconv: setup
+	cmake --preset linux -DBUILD_TESTING=OFF $(if $(CI),-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
+	cmake --build --preset linux --target formconv
+	install -D -m 755 build/linux/tools/formconv/formconv $(FORMCONV_DIR)/formconv
+
+# The README's pictures of the windows (docs/form1.png, docs/form2.png): the ones the Linux
+# end-to-end test takes, which checks what they show. Not part of `make test`, which leaves
+# the sources as they are.
+docs-screenshots: build
+	bash scripts/setup.sh gui
+	ctest --preset linux -R '^e2e\.linux$$'
+	bash scripts/docs_screenshots.sh build/linux/e2e-artifacts/linux docs
 
 # Leaks inside libdbus, which Qt's X11 layer loads, are the system's, not ours.
 test-asan: setup-test

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Puts the end-to-end test's pictures of the two windows, frames included, where the README
 # shows them: docs/form1.png (the main window) and docs/form2.png (the second window after
-# its button was pressed). Time stamps are stripped, so an unchanged window leaves the file
-# unchanged.
+# its button was pressed); `make docs-screenshots` runs the test, then this. Time stamps are
+# stripped, so an unchanged window leaves the file unchanged.
 # Usage: scripts/docs_screenshots.sh E2E_ARTIFACTS_DIR DOCS_DIR
 set -euo pipefail
 

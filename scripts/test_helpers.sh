@@ -211,8 +211,18 @@ frame_extents() {  # ID
         sed -n 's/^_NET_FRAME_EXTENTS(CARDINAL) = \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)$/\1 \2 \3 \4/p'
 }
 
+# Whether window $1 is the active one, asking the window manager to make it so if not.
+activate() {  # ID
+    [[ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ]] && return 0
+    timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null
+    [[ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ]]
+}
+
+# Keys go to the active window, and the window manager's bindings (Alt+F4) act on the window
+# it has made active: they are sent once window $1 is active, which on a busy machine can
+# take more than one request.
 press() {  # ID KEYS
-    timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null || true
+    wait_until 15 activate "$1" || true
     timeout 5 xdotool key --clearmodifiers "$2"
 }
 

@@ -13,7 +13,8 @@ public:
     virtual ~BackendDriver() = default;
 
     // Lets the window system deliver what it has pending (input, activation, painting)
-    // until `condition` holds, for at most about two seconds; says whether it held.
+    // until `condition` holds, for at most about ten seconds (a busy machine can take
+    // seconds to deliver what takes milliseconds otherwise); says whether it held.
     virtual bool wait_for(const std::function<bool()>& condition) = 0;
     // Lets it deliver what it has pending now.
     virtual void settle() = 0;

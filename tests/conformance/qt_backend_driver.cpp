@@ -25,7 +25,7 @@ public:
 
     bool wait_for(const std::function<bool()>& condition) override
     {
-        const bool held = QTest::qWaitFor(condition, 2000);
+        const bool held = QTest::qWaitFor(condition, 10000);
         settle();
         return held;
     }

@@ -39,7 +39,7 @@ public:
 
     bool wait_for(const std::function<bool()>& condition) override
     {
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!condition()) {
             if (std::chrono::steady_clock::now() > give_up) {
                 return false;

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # The Win32 backend's conformance program under Wine, on a private Xvfb with openbox (Wine
 # needs a display for windows, and a window manager to activate them without waiting), in a
-# prefix of its own that is made once and kept for the next run.
-#   tests/conformance/win32_conformance.sh PROGRAM.exe PREFIX_DIR [test program arguments]
+# prefix of its own that is made once and kept for the next run. It is the conformance
+# program's emulator: ctest lists the tests through it and runs each in a process of its own
+# (--gtest_filter), so the prefix comes first.
+#   tests/conformance/win32_conformance.sh PREFIX_DIR PROGRAM.exe [test program arguments]
 set -uo pipefail
 
 if [[ $# -lt 2 ]]; then
-  echo "usage: $0 PROGRAM.exe PREFIX_DIR [arguments]" >&2
+  echo "usage: $0 PREFIX_DIR PROGRAM.exe [arguments]" >&2
   exit 2
 fi
-program=$(realpath -m "$1")
-prefix=$(realpath -m "$2")
+prefix=$(realpath -m "$1")
+program=$(realpath -m "$2")
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -37,4 +39,5 @@ if ! bash "$here/../../scripts/wine_prefix.sh" "$prefix" >"$work/prefix.log" 2>&
 fi
 
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wine "$program" "$@"
+# The program's console writes CR LF; the list of tests is read line by line.
+wine "$program" "$@" | tr -d '\r'

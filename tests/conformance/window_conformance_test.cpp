@@ -100,7 +100,9 @@ TEST_F(WindowConformance, AFormsBoundsAreItsOuterRectangleAndControlsSitInItsCli
     EXPECT_EQ(form->client_size(), (NativeSize{336 - frame.width, 215 - frame.height}));
 
     form->set_visible(true);
-    driver->settle();
+    // A window manager frames and places a window after it is mapped, and a busy machine
+    // can report it elsewhere for a while: where it settles is what counts.
+    driver->wait_for([&] { return form->bounds() == NativeRect{280, 436, 336, 215}; });
     EXPECT_EQ(form->bounds(), (NativeRect{280, 436, 336, 215}));
     const NativeSize client = form->client_size();
     EXPECT_GT(client.width, 0);

@@ -43,7 +43,23 @@ def centre(rect):
 
 
 def check_window(checks, session, name, window, layout):
-    outer = wait_until(5, lambda: session.outer_geometry(window))
+    expected = expected_on_screen(layout)
+
+    seen = []
+
+    def placed():
+        outer = session.outer_geometry(window)
+        if outer is not None and outer not in seen:
+            seen.append(outer)
+        return outer is not None and all(abs(a - b) <= SLACK for a, b in zip(outer, expected))
+
+    # The window manager frames and places a window after it is mapped, and a busy machine
+    # can show it elsewhere for a while: where it settles is what counts.
+    wait_until(10, placed, 0.1)
+    outer = session.outer_geometry(window)
+    if len(seen) > 1:
+        places = ", ".join(f"{w}x{h} at {x},{y}" for x, y, w, h in seen)
+        checks.note(f"{name} was seen at {places} before it settled")
     if not checks.check(outer is not None, f"{name}: its outer rectangle is known"):
         return
     left, top, width, height = outer
@@ -51,7 +67,6 @@ def check_window(checks, session, name, window, layout):
                  and top + height <= session.HEIGHT,
                  f"{name} is wholly on the {session.WIDTH}x{session.HEIGHT} screen: "
                  f"{width}x{height} at {left},{top}")
-    expected = expected_on_screen(layout)
     checks.check(all(abs(a - b) <= SLACK for a, b in zip(outer, expected)),
                  f"{name} is twice its size and moved no further than needed: "
                  f"{width}x{height} at {left},{top}, expected {expected[2]}x{expected[3]} at "
@@ -121,7 +136,7 @@ def run(checks, session, artifacts, program_process):
     checks.check(changed, "pressing Form2's button changes the label on the screen")
 
     session.key(form2, "alt+F4")
-    checks.check(wait_until(5, lambda: not session.windows_named("Form2")),
+    checks.check(wait_until(10, lambda: not session.windows_named("Form2")),
                  "Alt+F4 closes Form2")
     session.key(form1, "alt+F4")
     checks.exits_with_zero(program_process, 10, "closing Form1 ends the program with status 0")

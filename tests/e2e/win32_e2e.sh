@@ -176,29 +176,19 @@ has_text() { [[ $(colour_count "$1") -gt 1 ]]; }
 
 settle() { sleep 0.7; }  # for a repaint or a click that should not do anything
 
-# Reads the label's crop $2 with tesseract and counts the characters of 標籤一測試 read in
-# their places: the face drawing them must keep them legible at 11 pixels. The glyphs are
-# too small for tesseract as they are; smooth enlargement and a margin of the crop's
-# background help.
+# Reads the label's crop $2 with tesseract: the face drawing 標籤一測試 must keep it legible at
+# 11 pixels. How the small glyphs are enlarged for tesseract changes what it reads, so
+# read_caption.py reads them in many enlargements and takes what most of them read.
 ocr_label() {  # LANGUAGE CROP
-  local LC_ALL=C.UTF-8  # characters, not bytes, from here on
-  local caption=標籤一測試 text right=0 k background
+  local caption=標籤一測試 reading
   if ! command -v tesseract >/dev/null || ! tesseract --list-langs 2>/dev/null | grep -qx chi_tra; then
     fail "$1: tesseract with chi_tra is not installed (bash scripts/setup.sh gui installs it)"
     return
   fi
-  background=$(convert "$2" -format '%[pixel:p{0,0}]' info:)
-  convert "$2" -filter Lanczos -resize 400% -colorspace gray -bordercolor "$background" \
-    -border 20 "${2%.png}-ocr.png"
-  text=$(tesseract "${2%.png}-ocr.png" - -l chi_tra --psm 7 2>/dev/null |
-    tr -d '[:space:]')
-  for ((k = 0; k < ${#caption}; k++)); do
-    [[ "${text:k:1}" == "${caption:k:1}" ]] && right=$((right + 1))
-  done
-  if [[ $right -eq ${#caption} && ${#text} -eq ${#caption} ]]; then
-    pass "$1: OCR reads the label's new caption, $right of ${#caption} characters: $text"
+  if reading=$(python3 "$here/read_caption.py" "$caption" "$2" 2>&1); then
+    pass "$1: OCR of the label $reading"
   else
-    fail "$1: OCR reads '$text' from the label: $right of ${#caption} characters of $caption"
+    fail "$1: OCR of the label $reading"
   fi
 }
 

@@ -191,8 +191,19 @@ class X11Session:
         left, top, _, _ = self.client_geometry(window)
         self.click(left + x, top + y)
 
+    def active_window(self):
+        return self.run("xdotool", "getactivewindow").strip()
+
     def key(self, window, keys):
-        self.run("timeout", "5", "xdotool", "windowactivate", "--sync", window)
+        """Presses `keys` once `window` is the active window: the window manager's bindings
+        (Alt+F4) act on the window it has made active, and keys sent before that go
+        elsewhere. Asking once may not be enough on a busy machine, as the window manager
+        can be slow to take a request."""
+        def active():
+            if self.active_window() != window:
+                self.run("timeout", "5", "xdotool", "windowactivate", "--sync", window)
+            return self.active_window() == window
+        wait_until(15, active, 0.2)
         self.run("xdotool", "key", "--clearmodifiers", keys)
 
     # --- the screen ---------------------------------------------------------------------

@@ -28,6 +28,7 @@ void FormWidget::ask_for_frame()
 void FormWidget::set_outer(const NativeRect& outer)
 {
     fitted_ = frame_margins();
+    placed_ = outer;
     fit(outer);
 }
 
@@ -189,11 +190,22 @@ void FormWidget::check_frame()
         return;
     }
     const QMargins margins = frame_margins();
+    // Qt's own report of a frame, not the one known before the show.
+    const bool framed = !margins.isNull() && !announced_;
     if (margins == fitted_) {
+        if (framed) {
+            placed_.reset();
+        }
         return;
     }
-    const NativeRect where = outer();
+    // Until Qt reports the first frame, nobody but the program has placed the form; and as
+    // the frame arrives, what Qt says of the form's position can be its place inside a frame
+    // the window manager has not yet moved where it belongs (the screen's corner).
+    const NativeRect where = placed_.value_or(outer());
     fitted_ = margins;
+    if (framed) {
+        placed_.reset();
+    }
     // Maximised or full screen, the window manager owns the geometry.
     if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
         fit(where);

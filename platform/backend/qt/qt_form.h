@@ -88,6 +88,8 @@ private:
 
     NativeFormEvents* events_;
     QMargins fitted_;  // the frame the client area was last computed with
+    // The outer rectangle the program last gave, until a frame is fitted around it.
+    std::optional<NativeRect> placed_;
     std::optional<FrameExtentsRequest> frame_request_;
     std::optional<QMargins> announced_;  // the frame known before the first show
     bool frame_asked_ = false;
