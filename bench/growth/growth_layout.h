@@ -31,10 +31,9 @@ inline std::string child_name(int i)
 // As a designer saves it: a label keeps its AutoSize (on) and the size it was measured at.
 inline std::string description_text(int count)
 {
-    std::string text = "object Form: TForm\n  Left = 0\n  Top = 0\n  Width = " +
-                       std::to_string(client_width) +
-                       "\n  Height = " + std::to_string(client_height) +
-                       "\n  Caption = 'growth'\n";
+    std::string text =
+        "object Form: TForm\n  Left = 0\n  Top = 0\n  Width = " + std::to_string(client_width) +
+        "\n  Height = " + std::to_string(client_height) + "\n  Caption = 'growth'\n";
     int tab_order = 0;
     for (int i = 0; i < count; ++i) {
         const ChildPlace at = place(i);
@@ -42,8 +41,7 @@ inline std::string description_text(int count)
         text += "  object " + name + (at.button ? ": TButton\n" : ": TLabel\n") +
                 "    Left = " + std::to_string(at.left) + "\n    Top = " + std::to_string(at.top) +
                 "\n    Width = " + std::to_string(at.width) +
-                "\n    Height = " + std::to_string(at.height) + "\n    Caption = '" + name +
-                "'\n";
+                "\n    Height = " + std::to_string(at.height) + "\n    Caption = '" + name + "'\n";
         if (at.button) {
             text += "    TabOrder = " + std::to_string(tab_order++) + "\n";
         }
