@@ -21,14 +21,29 @@ bool same_face(std::wstring_view a, std::wstring_view b)
     });
 }
 
+// An installed face and one character set it declares, and whether the listing tells that
+// it keeps its strokes apart: a face of bitmaps, or one of CFF outlines, which carry hints
+// (see keeps_strokes_apart; of TrueType outlines only the face's tables tell).
+struct ListedFace {
+    std::wstring face;
+    BYTE charset;
+    bool sharp;
+};
+
 // Called from inside the system's enumeration, which an exception must not unwind through:
 // running out of memory ends the enumeration with the faces collected so far. A face comes
-// once for each character set it has; the duplicates go after the enumeration, at once.
-int CALLBACK collect_face(const LOGFONTW* found, const TEXTMETRICW*, DWORD, LPARAM list) noexcept
+// once for each character set it has. For an outline face the metrics are the extended ones.
+int CALLBACK collect_face(const LOGFONTW* found, const TEXTMETRICW* metrics, DWORD type,
+                          LPARAM list) noexcept
 {
     try {
         if (found->lfFaceName[0] != L'\0' && found->lfFaceName[0] != L'@') {
-            reinterpret_cast<std::vector<std::wstring>*>(list)->emplace_back(found->lfFaceName);
+            const bool bitmaps = type & RASTER_FONTTYPE;
+            const bool cff =
+                (type & TRUETYPE_FONTTYPE) &&
+                (reinterpret_cast<const NEWTEXTMETRICW*>(metrics)->ntmFlags & NTM_PS_OPENTYPE);
+            reinterpret_cast<std::vector<ListedFace>*>(list)->push_back(
+                {found->lfFaceName, found->lfCharSet, bitmaps || cff});
         }
         return 1;
     } catch (...) {
@@ -238,19 +253,33 @@ private:
             }
         }
         // Every installed face: those that declare the text's character set first, the rest
-        // listed only if none of those will do (the full list is several times as long).
+        // only if none of those will do (the full list is several times as long). For text
+        // beyond ASCII the faces the listing tells keep their strokes apart go first in each
+        // group, as each face probed costs a font made from its file.
         const std::vector<std::wstring>& declaring = installed_faces(dc, charset);
-        for (const std::wstring& face : declaring) {
-            if (pick(face)) {
-                return face;
-            }
-        }
-        if (charset != DEFAULT_CHARSET) {
-            for (const std::wstring& face : installed_faces(dc, DEFAULT_CHARSET)) {
-                if (!std::ranges::binary_search(declaring, face, face_less) && pick(face)) {
-                    return face;
+        const auto pick_in_order = [&](const std::vector<std::wstring>& faces,
+                                       const auto& wanted) -> std::wstring {
+            for (const bool listed_sharp : {true, false}) {
+                for (const std::wstring& face : faces) {
+                    if ((latin || listed_as_sharp(face) == listed_sharp) && wanted(face) &&
+                        pick(face)) {
+                        return face;
+                    }
+                }
+                if (latin) {
+                    break;
                 }
             }
+            return {};
+        };
+        std::wstring found = pick_in_order(declaring, [](const std::wstring&) { return true; });
+        if (found.empty() && charset != DEFAULT_CHARSET) {
+            found = pick_in_order(installed_faces(dc, DEFAULT_CHARSET), [&](const std::wstring& f) {
+                return !std::ranges::binary_search(declaring, f, face_less);
+            });
+        }
+        if (!found.empty()) {
+            return found;
         }
         if (!first_with_all.empty()) {
             return first_with_all;
@@ -294,16 +323,41 @@ private:
         return answer;
     }
 
+public:
+    // Every installed face with each character set it declares, listed once: the first
+    // listing in a process is the slow one (Wine opens every face file for it), so it is
+    // made for every character set at once, and may be made ahead of the first choice.
+    const std::vector<ListedFace>& listing(HDC dc)
+    {
+        if (!listed_) {
+            LOGFONTW query{};
+            query.lfCharSet = DEFAULT_CHARSET;
+            EnumFontFamiliesExW(dc, &query, collect_face, reinterpret_cast<LPARAM>(&listing_), 0);
+            listed_ = true;
+        }
+        return listing_;
+    }
+
+private:
+    bool listed_as_sharp(const std::wstring& face) const
+    {
+        return std::ranges::any_of(listing_, [&](const ListedFace& listed) {
+            return listed.sharp && same_face(listed.face, face);
+        });
+    }
+
     // The installed faces that declare `charset` (DEFAULT_CHARSET: every face), in
-    // alphabetical order; vertical variants ('@') left out. Listed once for each.
+    // alphabetical order; vertical variants ('@') left out.
     const std::vector<std::wstring>& installed_faces(HDC dc, BYTE charset)
     {
         const auto [entry, is_new] = installed_.try_emplace(charset);
         std::vector<std::wstring>& faces = entry->second;
         if (is_new) {
-            LOGFONTW query{};
-            query.lfCharSet = charset;
-            EnumFontFamiliesExW(dc, &query, collect_face, reinterpret_cast<LPARAM>(&faces), 0);
+            for (const ListedFace& listed : listing(dc)) {
+                if (charset == DEFAULT_CHARSET || listed.charset == charset) {
+                    faces.push_back(listed.face);
+                }
+            }
             std::ranges::stable_sort(faces, face_less);
             faces.erase(std::ranges::unique(faces, same_face).begin(), faces.end());
         }
@@ -312,15 +366,27 @@ private:
 
     std::map<std::tuple<FontKey, CodePage, std::wstring>, std::wstring> choices_;
     std::map<std::tuple<FontKey, std::wstring, BYTE>, FaceAnswer> answers_;
+    std::vector<ListedFace> listing_;
+    bool listed_ = false;
     std::map<BYTE, std::vector<std::wstring>> installed_;
 };
+
+FaceChoices& face_choices()
+{
+    static FaceChoices choices;
+    return choices;
+}
 
 }  // namespace
 
 std::wstring choose_face(HDC dc, const NativeFont& font, const AnsiString& text)
 {
-    static FaceChoices choices;
-    return choices.choose(dc, font, text);
+    return face_choices().choose(dc, font, text);
+}
+
+void list_faces_ahead(HDC dc)
+{
+    face_choices().listing(dc);
 }
 
 HFONT create_font(const NativeFont& font, const std::wstring& face, BYTE charset)

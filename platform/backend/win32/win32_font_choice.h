@@ -18,9 +18,10 @@ namespace platform::win32 {
 //     font mapper gives for a plain sans-serif request, the face it gives for the character
 //     set of the text's code page (Big5 text: the system's traditional Chinese face), then
 //     every other installed face (those that declare that character set first, the rest
-//     after, each group in alphabetical order); for text beyond ASCII, the first of those
-//     that also keeps its strokes apart at small sizes (bitmaps, or hinted outlines) if one
-//     does;
+//     after, each group in alphabetical order, and for text beyond ASCII those the listing
+//     shows to be of bitmaps or CFF outlines first); for text beyond ASCII, the first of
+//     those that also keeps its strokes apart at small sizes (bitmaps, or hinted outlines)
+//     if one does;
 //   - if none has them all, the wanted face if it exists, else the mapper's sans-serif.
 // Only the face is chosen; size and style stay as the font asks. The choice is made once for
 // a font (its colour aside), the text's code page and the kind of text (the characters it
@@ -28,6 +29,11 @@ namespace platform::win32 {
 // behind it is put to the system once. The probing is done on `dc`, a memory DC, which is
 // left as it was; without one, a choice not made before is the wanted face.
 std::wstring choose_face(HDC dc, const NativeFont& font, const AnsiString& text);
+
+// Lists the installed faces now, on `dc`, unless they are listed already: a choice that
+// finds no face among the first candidates goes through them, and a process's first listing
+// is the slow part of such a choice. For a moment the program has nothing else to do.
+void list_faces_ahead(HDC dc);
 
 // A font of `face` with the size and style of `font`, asked for in `charset`.
 HFONT create_font(const NativeFont& font, const std::wstring& face, BYTE charset = DEFAULT_CHARSET);
