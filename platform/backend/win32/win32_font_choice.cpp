@@ -21,29 +21,21 @@ bool same_face(std::wstring_view a, std::wstring_view b)
     });
 }
 
-// An installed face and one character set it declares, and whether the listing tells that
-// it keeps its strokes apart: a face of bitmaps, or one of CFF outlines, which carry hints
-// (see keeps_strokes_apart; of TrueType outlines only the face's tables tell).
+// An installed face and one character set it declares.
 struct ListedFace {
     std::wstring face;
     BYTE charset;
-    bool sharp;
 };
 
 // Called from inside the system's enumeration, which an exception must not unwind through:
 // running out of memory ends the enumeration with the faces collected so far. A face comes
-// once for each character set it has. For an outline face the metrics are the extended ones.
-int CALLBACK collect_face(const LOGFONTW* found, const TEXTMETRICW* metrics, DWORD type,
-                          LPARAM list) noexcept
+// once for each character set it has.
+int CALLBACK collect_face(const LOGFONTW* found, const TEXTMETRICW*, DWORD, LPARAM list) noexcept
 {
     try {
         if (found->lfFaceName[0] != L'\0' && found->lfFaceName[0] != L'@') {
-            const bool bitmaps = type & RASTER_FONTTYPE;
-            const bool cff =
-                (type & TRUETYPE_FONTTYPE) &&
-                (reinterpret_cast<const NEWTEXTMETRICW*>(metrics)->ntmFlags & NTM_PS_OPENTYPE);
             reinterpret_cast<std::vector<ListedFace>*>(list)->push_back(
-                {found->lfFaceName, found->lfCharSet, bitmaps || cff});
+                {found->lfFaceName, found->lfCharSet});
         }
         return 1;
     } catch (...) {
@@ -205,6 +197,20 @@ public:
         return face;
     }
 
+    // Every installed face with each character set it declares, listed once: the first
+    // listing in a process is the slow one (Wine opens every face file for it), so it is
+    // made for every character set at once, and may be made ahead of the first choice.
+    const std::vector<ListedFace>& listing(HDC dc)
+    {
+        if (!listed_) {
+            LOGFONTW query{};
+            query.lfCharSet = DEFAULT_CHARSET;
+            EnumFontFamiliesExW(dc, &query, collect_face, reinterpret_cast<LPARAM>(&listing_), 0);
+            listed_ = true;
+        }
+        return listing_;
+    }
+
 private:
     std::wstring decide(HDC dc, const NativeFont& font, BYTE charset, const std::wstring& wanted,
                         const std::wstring& characters)
@@ -253,33 +259,19 @@ private:
             }
         }
         // Every installed face: those that declare the text's character set first, the rest
-        // only if none of those will do (the full list is several times as long). For text
-        // beyond ASCII the faces the listing tells keep their strokes apart go first in each
-        // group, as each face probed costs a font made from its file.
+        // listed only if none of those will do (the full list is several times as long).
         const std::vector<std::wstring>& declaring = installed_faces(dc, charset);
-        const auto pick_in_order = [&](const std::vector<std::wstring>& faces,
-                                       const auto& wanted) -> std::wstring {
-            for (const bool listed_sharp : {true, false}) {
-                for (const std::wstring& face : faces) {
-                    if ((latin || listed_as_sharp(face) == listed_sharp) && wanted(face) &&
-                        pick(face)) {
-                        return face;
-                    }
-                }
-                if (latin) {
-                    break;
+        for (const std::wstring& face : declaring) {
+            if (pick(face)) {
+                return face;
+            }
+        }
+        if (charset != DEFAULT_CHARSET) {
+            for (const std::wstring& face : installed_faces(dc, DEFAULT_CHARSET)) {
+                if (!std::ranges::binary_search(declaring, face, face_less) && pick(face)) {
+                    return face;
                 }
             }
-            return {};
-        };
-        std::wstring found = pick_in_order(declaring, [](const std::wstring&) { return true; });
-        if (found.empty() && charset != DEFAULT_CHARSET) {
-            found = pick_in_order(installed_faces(dc, DEFAULT_CHARSET), [&](const std::wstring& f) {
-                return !std::ranges::binary_search(declaring, f, face_less);
-            });
-        }
-        if (!found.empty()) {
-            return found;
         }
         if (!first_with_all.empty()) {
             return first_with_all;
@@ -321,29 +313,6 @@ private:
         }
         answer.covers[characters] = covers(dc, characters);
         return answer;
-    }
-
-public:
-    // Every installed face with each character set it declares, listed once: the first
-    // listing in a process is the slow one (Wine opens every face file for it), so it is
-    // made for every character set at once, and may be made ahead of the first choice.
-    const std::vector<ListedFace>& listing(HDC dc)
-    {
-        if (!listed_) {
-            LOGFONTW query{};
-            query.lfCharSet = DEFAULT_CHARSET;
-            EnumFontFamiliesExW(dc, &query, collect_face, reinterpret_cast<LPARAM>(&listing_), 0);
-            listed_ = true;
-        }
-        return listing_;
-    }
-
-private:
-    bool listed_as_sharp(const std::wstring& face) const
-    {
-        return std::ranges::any_of(listing_, [&](const ListedFace& listed) {
-            return listed.sharp && same_face(listed.face, face);
-        });
     }
 
     // The installed faces that declare `charset` (DEFAULT_CHARSET: every face), in

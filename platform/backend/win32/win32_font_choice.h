@@ -18,10 +18,9 @@ namespace platform::win32 {
 //     font mapper gives for a plain sans-serif request, the face it gives for the character
 //     set of the text's code page (Big5 text: the system's traditional Chinese face), then
 //     every other installed face (those that declare that character set first, the rest
-//     after, each group in alphabetical order, and for text beyond ASCII those the listing
-//     shows to be of bitmaps or CFF outlines first); for text beyond ASCII, the first of
-//     those that also keeps its strokes apart at small sizes (bitmaps, or hinted outlines)
-//     if one does;
+//     after, each group in alphabetical order); for text beyond ASCII, the first of those
+//     that also keeps its strokes apart at small sizes (bitmaps, or hinted outlines) if one
+//     does;
 //   - if none has them all, the wanted face if it exists, else the mapper's sans-serif.
 // Only the face is chosen; size and style stay as the font asks. The choice is made once for
 // a font (its colour aside), the text's code page and the kind of text (the characters it
