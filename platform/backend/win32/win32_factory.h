@@ -5,11 +5,14 @@
 
 namespace platform::win32 {
 
-// The Win32 backend's windows, one class a kind. Controls get their fonts from `fonts`,
-// which outlives the factory.
+// The Win32 backend's windows, one class a kind. Controls get their fonts from `fonts`;
+// forms are told through `process_ending` when the process ends. Both outlive the factory.
 class Win32Factory final : public NativeFactory {
 public:
-    explicit Win32Factory(const FontSource& fonts) : fonts_(fonts) {}
+    Win32Factory(const FontSource& fonts, const bool& process_ending)
+        : fonts_(fonts), process_ending_(process_ending)
+    {
+    }
 
     std::unique_ptr<NativeForm> create_form(const NativeFormState& state,
                                             NativeFormEvents& events) override;
@@ -21,6 +24,7 @@ public:
 
 private:
     const FontSource& fonts_;
+    const bool& process_ending_;
 };
 
 }  // namespace platform::win32

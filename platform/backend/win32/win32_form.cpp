@@ -12,8 +12,12 @@
 namespace platform::win32 {
 
 // WM_NCCREATE stores the back pointer, so messages sent during creation find it.
-Win32Form::Win32Form(const NativeFormState& state, NativeFormEvents& events)
-    : events_(events), color_(state.color), brush_(CreateSolidBrush(state.color))
+Win32Form::Win32Form(const NativeFormState& state, NativeFormEvents& events,
+                     const bool& process_ending)
+    : events_(events),
+      process_ending_(process_ending),
+      color_(state.color),
+      brush_(CreateSolidBrush(state.color))
 {
     const DWORD style = form_style | (state.enabled ? 0 : WS_DISABLED);
     if (!CreateWindowExW(0, FormClass::name(), to_wide(state.text).c_str(), style,
@@ -30,7 +34,9 @@ Win32Form::~Win32Form()
     HWND window = std::exchange(window_, nullptr);
     if (window) {
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        DestroyWindow(window);
+        if (!process_ending_) {
+            DestroyWindow(window);
+        }
     }
 }
 

@@ -24,9 +24,12 @@ LRESULT CALLBACK form_procedure(HWND window, UINT message, WPARAM wparam, LPARAM
 // its colour, and gives its controls what they ask their parent for when they paint.
 class Win32Form final : public NativeForm, public Win32Window {
 public:
-    Win32Form(const NativeFormState& state, NativeFormEvents& events);
+    // `process_ending` is the application's, which outlives the form (see
+    // NativeApplication::process_ending).
+    Win32Form(const NativeFormState& state, NativeFormEvents& events, const bool& process_ending);
     // Unhooks first, so that the messages destruction sends do not reach this object; the
-    // system destroys the controls' windows along with the form's.
+    // system destroys the controls' windows along with the form's, and at the process's end
+    // the form's too.
     ~Win32Form() override;
 
     void set_bounds(const NativeRect& bounds) override;
@@ -51,6 +54,7 @@ private:
     std::optional<LRESULT> form_message(UINT message, WPARAM wparam, LPARAM lparam) noexcept;
 
     NativeFormEvents& events_;
+    const bool& process_ending_;
     NativeColor color_;
     BrushHandle brush_;                      // the background
     HWND focus_when_deactivated_ = nullptr;  // the control that had the focus

@@ -69,8 +69,8 @@ public:
     void wake() override { form_class_.wake(); }
 
     // Exiting, Windows destroys a process's windows, classes and GDI objects itself, at
-    // once; the class's window and the class (with the icons it gives every form), the
-    // icons, the fonts and the DC are left to it.
+    // once; the forms' windows, the class's window and the class (with the icons it gives
+    // every form), the icons, the fonts and the DC are left to it.
     void process_ending() override { ending_ = true; }
 
     ~Win32NativeApplication() override
@@ -192,8 +192,8 @@ private:
     win32::FormClass form_class_;
     int pixels_per_inch_ = query_pixels_per_inch();
     win32::FontSource fonts_;
-    win32::Win32Factory factory_{fonts_};
     bool ending_ = false;
+    win32::Win32Factory factory_{fonts_, ending_};
     // Whether the installed faces were listed ahead, or a timer is set to list them.
     bool faces_listed_ = false;
     UINT_PTR listing_timer_ = 0;
