@@ -9,7 +9,7 @@ namespace platform::win32 {
 std::unique_ptr<NativeForm> Win32Factory::create_form(const NativeFormState& state,
                                                       NativeFormEvents& events)
 {
-    return std::make_unique<Win32Form>(state, events, process_ending_);
+    return std::make_unique<Win32Form>(state, events);
 }
 
 std::unique_ptr<NativeButton> Win32Factory::create_button(NativeWindow& parent,

@@ -5,14 +5,11 @@
 
 namespace platform::win32 {
 
-// The Win32 backend's windows, one class a kind. Controls get their fonts from `fonts`;
-// forms are told through `process_ending` when the process ends. Both outlive the factory.
+// The Win32 backend's windows, one class a kind. Controls get their fonts from `fonts`,
+// which outlives the factory.
 class Win32Factory final : public NativeFactory {
 public:
-    Win32Factory(const FontSource& fonts, const bool& process_ending)
-        : fonts_(fonts), process_ending_(process_ending)
-    {
-    }
+    explicit Win32Factory(const FontSource& fonts) : fonts_(fonts) {}
 
     std::unique_ptr<NativeForm> create_form(const NativeFormState& state,
                                             NativeFormEvents& events) override;
@@ -24,7 +21,6 @@ public:
 
 private:
     const FontSource& fonts_;
-    const bool& process_ending_;
 };
 
 }  // namespace platform::win32

@@ -12,12 +12,8 @@
 namespace platform::win32 {
 
 // WM_NCCREATE stores the back pointer, so messages sent during creation find it.
-Win32Form::Win32Form(const NativeFormState& state, NativeFormEvents& events,
-                     const bool& process_ending)
-    : events_(events),
-      process_ending_(process_ending),
-      color_(state.color),
-      brush_(CreateSolidBrush(state.color))
+Win32Form::Win32Form(const NativeFormState& state, NativeFormEvents& events)
+    : events_(events), color_(state.color), brush_(CreateSolidBrush(state.color))
 {
     const DWORD style = form_style | (state.enabled ? 0 : WS_DISABLED);
     if (!CreateWindowExW(0, FormClass::name(), to_wide(state.text).c_str(), style,
@@ -29,12 +25,31 @@ Win32Form::Win32Form(const NativeFormState& state, NativeFormEvents& events,
     }
 }
 
+namespace {
+
+BOOL CALLBACK leave_form_to_system(HWND window, LPARAM) noexcept
+{
+    if (FormClass::is_form(window)) {
+        if (auto* form = reinterpret_cast<Win32Form*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
+            form->leave_window_to_system();
+        }
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+void leave_forms_to_system()
+{
+    EnumThreadWindows(GetCurrentThreadId(), leave_form_to_system, 0);
+}
+
 Win32Form::~Win32Form()
 {
     HWND window = std::exchange(window_, nullptr);
     if (window) {
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        if (!process_ending_) {
+        if (!left_to_system_) {
             DestroyWindow(window);
         }
     }

@@ -71,7 +71,11 @@ public:
     // Exiting, Windows destroys a process's windows, classes and GDI objects itself, at
     // once; the forms' windows, the class's window and the class (with the icons it gives
     // every form), the icons, the fonts and the DC are left to it.
-    void process_ending() override { ending_ = true; }
+    void process_ending() override
+    {
+        ending_ = true;
+        win32::leave_forms_to_system();
+    }
 
     ~Win32NativeApplication() override
     {
@@ -192,8 +196,8 @@ private:
     win32::FormClass form_class_;
     int pixels_per_inch_ = query_pixels_per_inch();
     win32::FontSource fonts_;
+    win32::Win32Factory factory_{fonts_};
     bool ending_ = false;
-    win32::Win32Factory factory_{fonts_, ending_};
     // Whether the installed faces were listed ahead, or a timer is set to list them.
     bool faces_listed_ = false;
     UINT_PTR listing_timer_ = 0;
