@@ -63,7 +63,8 @@ test-asan: setup-test
 	  ctest --preset linux-asan -L 'unit|gui' -j $(JOBS)
 
 # The description benchmarks, then the windows' start-up and modal display next to their
-# peers on a private Xvfb, and the Linux start-up phase by phase (a few minutes).
+# peers on a private Xvfb, the Linux start-up phase by phase, and windows of 10 to 5,000
+# children drawn off screen next to the same in Qt (a few minutes).
 bench: setup-bench build-win32
 	bash scripts/setup.sh gui
 	build/linux/bench/form_bench
@@ -71,6 +72,7 @@ bench: setup-bench build-win32
 	bash bench/reader_instructions.sh build/linux
 	bash bench/window_bench.sh build/linux build/win32
 	bash bench/phase_bench.sh build/linux
+	bash bench/growth_bench.sh build/linux
 	bash bench/formconv_memory.sh build/linux/tools/formconv/formconv
 
 # The 32-bit Windows program, cross-built with mingw-w64 and run under Wine. The cross build

@@ -38,9 +38,32 @@ TButton::TButton(TComponent* owner) : TWinControl(owner)
     SetTabStop(true);
 }
 
+void TButton::SetModalResult(TModalResult result)
+{
+    modal_result_ = result;
+    listen_when_handled();
+}
+
+void TButton::click_handler_set()
+{
+    listen_when_handled();
+}
+
+void TButton::listen_when_handled()
+{
+    if (native() && click_handled()) {
+        static_cast<NativeButton*>(native())->listen_for_clicks();
+    }
+}
+
 std::unique_ptr<NativeWindow> TButton::make_native(NativeFactory& factory, NativeWindow* parent)
 {
-    return factory.create_button(*parent, native_control_state(), *this);
+    std::unique_ptr<NativeButton> button =
+        factory.create_button(*parent, native_control_state(), *this);
+    if (click_handled()) {
+        button->listen_for_clicks();
+    }
+    return button;
 }
 
 void TButton::native_clicked() noexcept

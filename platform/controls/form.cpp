@@ -75,7 +75,7 @@ void TForm::load_description()
     }
     ResourceData resource = find_resource(ResourceType::RawData, name);
     Node tree = read_form_stream(resource.bytes, "resource " + name);
-    load_component(*this, tree, loadable_classes());
+    load_component(*this, std::move(tree), loadable_classes());
 }
 
 void TForm::Loaded()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 #include "description/form_error.h"
@@ -99,7 +100,10 @@ public:
     {
     }
 
-    void load(const Node& tree)
+    // A tree given as Node (not const) is let go of as it goes: each component's properties
+    // once they are set, the rest once every component is, before the windows are made.
+    template <class TreeNode>
+    void load(TreeNode& tree)
     {
         source_ = tree.source;
         if (!same_identifier(tree.class_name, root_class_.name())) {
@@ -119,6 +123,11 @@ public:
             root_->set_loading(false);
             undo();
             throw;
+        }
+        if constexpr (!std::is_const_v<TreeNode>) {
+            // Nothing below reads the tree, and the windows are made below.
+            names_.clear();
+            tree = Node{};
         }
         for (TComponent* component : created_) {
             component->set_loading(false);
@@ -143,11 +152,12 @@ private:
     // Where a part of the tree is, in the source the tree was read from.
     Location at(const Position& position) const { return locate(source_, position); }
 
-    void walk(const Node& tree)
+    template <class TreeNode>
+    void walk(TreeNode& tree)
     {
         name_root(tree);
         set_properties(root_class_, root_, tree);
-        for (const Node& child : tree.children) {
+        for (TreeNode& child : tree.children) {
             load_child(child, root_, 2);
         }
         bind_fields(tree);
@@ -176,7 +186,8 @@ private:
     }
 
     // `depth` is the node's: the root is at 1. `parent` is null when only checking.
-    void load_child(const Node& node, TComponent* parent, std::size_t depth)
+    template <class TreeNode>
+    void load_child(TreeNode& node, TComponent* parent, std::size_t depth)
     {
         // A tree built in code has passed no reader's checks; the depth check also keeps this
         // recursion from overflowing the stack.
@@ -220,7 +231,10 @@ private:
             }
         }
         set_properties(*info, component, node);
-        for (const Node& child : node.children) {
+        if constexpr (!std::is_const_v<TreeNode>) {
+            std::vector<Property>().swap(node.properties);
+        }
+        for (TreeNode& child : node.children) {
             load_child(child, component, depth + 1);
         }
     }
@@ -553,6 +567,11 @@ private:
 }  // namespace
 
 void load_component(TComponent& root, const Node& tree, const ClassRegistry& classes)
+{
+    Loader(root.ClassType(), &root, classes).load(tree);
+}
+
+void load_component(TComponent& root, Node&& tree, const ClassRegistry& classes)
 {
     Loader(root.ClassType(), &root, classes).load(tree);
 }

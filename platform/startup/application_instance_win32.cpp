@@ -18,6 +18,13 @@ std::string program_name()
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-platform::TApplication application_instance(program_name());
+// Destroyed as the process ends, after WinMain: the application's components go in order,
+// and the system is left what it frees at the end anyway.
+struct ProcessApplication {
+    platform::TApplication application{program_name()};
+    ~ProcessApplication() { application.native().process_ending(); }
+};
+
+ProcessApplication application_instance;
 
 }  // namespace

@@ -86,10 +86,21 @@ public:
     {
     }
 
-    void clicked() override { events_.native_clicked(); }
+    void clicked() override
+    {
+        if (listening_) {
+            events_.native_clicked();
+        }
+    }
+    void listen_for_clicks() override
+    {
+        this->record("listen_for_clicks");
+        listening_ = true;
+    }
 
 private:
     NativeButtonEvents& events_;
+    bool listening_ = false;
 };
 
 }  // namespace test_backend

@@ -75,6 +75,7 @@ protected:
         return application->factory().create_form(made, events);
     }
 
+    // Listening for its clicks.
     std::unique_ptr<NativeButton> make_button(NativeWindow& parent, ButtonEvents& events,
                                               const NativeRect& bounds, bool tab_stop = true,
                                               bool visible = true)
@@ -83,7 +84,10 @@ protected:
         static_cast<NativeWindowState&>(made) = state(bounds, AnsiString("Button"), visible);
         made.color = 0x00C0C0C0;
         made.tab_stop = tab_stop;
-        return application->factory().create_button(parent, made, events);
+        std::unique_ptr<NativeButton> button =
+            application->factory().create_button(parent, made, events);
+        button->listen_for_clicks();
+        return button;
     }
 
     std::unique_ptr<NativeLabel> make_label(NativeWindow& parent, const NativeRect& bounds,

@@ -48,6 +48,23 @@ TEST_F(InputConformance, AButtonClicksOnceForEachMouseClickSpaceOrEnter)
     }
 }
 
+TEST_F(InputConformance, AButtonTellsOfItsClicksOnlyOnceItListensAndOnceAClick)
+{
+    ButtonEvents events;
+    NativeControlState made;
+    static_cast<NativeWindowState&>(made) = state({120, 10, 100, 30}, AnsiString("Quiet"));
+    std::unique_ptr<NativeButton> quiet = application->factory().create_button(*form, made, events);
+    show_active(*form);
+    driver->click(*quiet);
+    driver->settle();
+    EXPECT_EQ(events.clicks, 0);
+    quiet->listen_for_clicks();
+    quiet->listen_for_clicks();
+    driver->click(*quiet);
+    driver->settle();
+    EXPECT_EQ(events.clicks, 1);
+}
+
 TEST_F(InputConformance, ADisabledButtonOrOneOnADisabledFormDoesNotClick)
 {
     show_active(*form);

@@ -298,6 +298,38 @@ TEST_F(FormLoading, AFormsWindowGoesBeforeItsControlsAndTakesThemAlong)
               (std::vector<Destroyed>{{"form", false}, {"button", true}, {"label", true}}));
 }
 
+// A button hears its clicks from the window system only once a click would do something:
+// from the start with a handler, else once it is given one or a modal result.
+TEST_F(FormLoading, AButtonListensForClicksOnlyOnceSomethingHandlesThem)
+{
+    auto* form = new TProbeForm(Application);
+    TButton* handled = form->add_button("Handled", "Record");
+    auto* quiet = new TButton(form);
+    quiet->SetBounds(10, 40, 80, 25);
+    quiet->SetParent(form);
+    auto* closing = new TButton(form);
+    closing->SetBounds(10, 70, 80, 25);
+    closing->SetParent(form);
+    form->Show();
+    const auto listening = [](const TWinControl* button) {
+        const std::vector<std::string>& calls = window(button).calls();
+        return std::count(calls.begin(), calls.end(), "listen_for_clicks");
+    };
+    EXPECT_EQ(listening(handled), 1);
+    EXPECT_EQ(listening(quiet), 0);
+    EXPECT_EQ(listening(closing), 0);
+
+    click(quiet);
+    EXPECT_TRUE(form->calls.empty());
+    quiet->SetOnClick(handled->GetOnClick());
+    click(quiet);
+    EXPECT_EQ(form->calls, (std::vector<std::string>{"Record"}));
+    closing->SetModalResult(mrOk);
+    EXPECT_EQ(listening(closing), 1);
+    click(handled);
+    EXPECT_EQ(form->calls.size(), 2u);
+}
+
 TEST_F(FormLoading, ALabelShowsEachNewCaptionAndTakesNoFocus)
 {
     auto* form = new TProbeForm(Application);

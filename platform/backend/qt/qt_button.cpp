@@ -10,6 +10,14 @@ ButtonWidget::ButtonWidget(QWidget& parent, const BackendWidget& parent_look,
 {
     setAutoDefault(false);
     setDefault(false);
+}
+
+void ButtonWidget::listen_for_clicks()
+{
+    if (listening_) {
+        return;
+    }
+    listening_ = true;
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (events_) {
             events_->native_clicked();
@@ -58,6 +66,13 @@ QtButton::~QtButton()
 {
     if (widget_) {
         widget_->detach();
+    }
+}
+
+void QtButton::listen_for_clicks()
+{
+    if (widget_) {
+        widget_->listen_for_clicks();
     }
 }
 

@@ -22,6 +22,8 @@ public:
     QString shown_text() const { return text(); }
 
     void detach() { events_ = nullptr; }
+    // Connects its click to the events, once.
+    void listen_for_clicks();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -29,6 +31,7 @@ protected:
 
 private:
     NativeButtonEvents* events_;
+    bool listening_ = false;
 };
 
 // A push button: a QPushButton that clicks on Enter as well (see ButtonWidget).
@@ -37,6 +40,8 @@ public:
     QtButton(QWidget& parent, const BackendWidget& parent_look, const NativeControlState& state,
              NativeButtonEvents& events);
     ~QtButton() override;
+
+    void listen_for_clicks() override;
 };
 
 }  // namespace platform::qt

@@ -6,12 +6,15 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QImage>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
+#include <QtMath>
+#include <algorithm>
 #include <clocale>
 #include <cstdint>
 #include <exception>
@@ -131,8 +134,14 @@ public:
     // Windows destroyed earlier left their widgets for deferred deletion; they go now,
     // while Qt still can delete them. So do the widgets of windows that outlive the
     // application, wrongly: their NativeWindows find them gone and do nothing.
+    // Every widget made, and every child shown, posts itself an event (to be polished, to
+    // be drawn), and a widget destroyed with one still posted scans the whole queue for it:
+    // a form of many controls that the event loop never ran for would take time square in
+    // their number to go. Nothing is drawn any more, so those requests are dropped first.
     ~QtNativeApplication() override
     {
+        QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
+        QCoreApplication::removePostedEvents(nullptr, QEvent::UpdateLater);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const QWidgetList windows = QApplication::topLevelWidgets();
         std::vector<QPointer<QWidget>> remaining(windows.begin(), windows.end());
@@ -140,7 +149,7 @@ public:
             delete window.data();  // null if it went with a window it belonged to
         }
         waker_.reset();
-        measured_font_.reset();
+        measured_.reset();
         app_.reset();
     }
 
@@ -275,16 +284,26 @@ public:
     // its client area to it by itself.
     NativeSize form_frame_size() const override { return {}; }
 
-    // As a label's widget measures its text in the same font. The font of the last
-    // measure is kept: a QFont finds its font engines once, the first time it measures.
+    // As a label's widget measures its text in the same font. The metrics of the last
+    // font are kept: a QFont finds its font engines once, the first time it measures. A
+    // line of printable ASCII is as wide as its advance, which shaping alone gives, and as
+    // high as the font's line; tabs, line breaks and other characters, which another face
+    // with a higher line may draw, take Qt's text layout.
     NativeSize measure_text(const NativeFont& font, const AnsiString& text) const override
     {
-        if (!measured_font_ || measured_font_->first != font) {
-            measured_font_.emplace(font, qt::to_qfont(font));
+        if (!measured_ || measured_->font != font) {
+            measured_.emplace(font, qt::to_qfont(font));
         }
-        const QSize size =
-            QFontMetrics(measured_font_->second).size(Qt::TextSingleLine, qt::to_qstring(text));
-        return {size.width(), size.height()};
+        const QString shown = qt::to_qstring(text);
+        const bool plain = std::all_of(shown.begin(), shown.end(), [](QChar c) {
+            return c.unicode() >= 0x20 && c.unicode() < 0x7F;
+        });
+        if (!plain) {
+            const QSize size = measured_->metrics.size(Qt::TextSingleLine, shown);
+            return {size.width(), size.height()};
+        }
+        return {qCeil(measured_->real_metrics.horizontalAdvance(shown)),
+                measured_->metrics.height()};
     }
 
 private:
@@ -295,7 +314,16 @@ private:
     std::unique_ptr<QApplication> app_;
     std::unique_ptr<QObject> waker_;
     qt::QtFactory factory_;
-    mutable std::optional<std::pair<NativeFont, QFont>> measured_font_;
+    struct Measured {
+        Measured(const NativeFont& native, const QFont& qfont)
+            : font(native), metrics(qfont), real_metrics(qfont)
+        {
+        }
+        NativeFont font;
+        QFontMetrics metrics;
+        QFontMetricsF real_metrics;
+    };
+    mutable std::optional<Measured> measured_;
 };
 
 }  // namespace

@@ -17,7 +17,9 @@ std::optional<LRESULT> Win32Button::reflected(UINT message, WPARAM wparam,
         // The handler may destroy the form and this button: nothing touches either after.
         case WM_COMMAND:
             if (HIWORD(wparam) == BN_CLICKED) {
-                events_.native_clicked();
+                if (listening_) {
+                    events_.native_clicked();
+                }
                 return 0;
             }
             break;

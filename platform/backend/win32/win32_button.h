@@ -15,6 +15,8 @@ public:
                 NativeButtonEvents& events);
 
     void set_color(NativeColor color) override;
+    // The system sends BN_CLICKED whether or not anyone listens; this only lets it through.
+    void listen_for_clicks() override { listening_ = true; }
 
     std::optional<LRESULT> reflected(UINT message, WPARAM wparam,
                                      HBRUSH parent_brush) noexcept override;
@@ -24,6 +26,7 @@ private:
                                        LPARAM lparam) noexcept override;
 
     NativeButtonEvents& events_;
+    bool listening_ = false;
 };
 
 }  // namespace platform::win32

@@ -21,14 +21,21 @@ bool same_face(std::wstring_view a, std::wstring_view b)
     });
 }
 
+// An installed face and one character set it declares.
+struct ListedFace {
+    std::wstring face;
+    BYTE charset;
+};
+
 // Called from inside the system's enumeration, which an exception must not unwind through:
 // running out of memory ends the enumeration with the faces collected so far. A face comes
-// once for each character set it has; the duplicates go after the enumeration, at once.
+// once for each character set it has.
 int CALLBACK collect_face(const LOGFONTW* found, const TEXTMETRICW*, DWORD, LPARAM list) noexcept
 {
     try {
         if (found->lfFaceName[0] != L'\0' && found->lfFaceName[0] != L'@') {
-            reinterpret_cast<std::vector<std::wstring>*>(list)->emplace_back(found->lfFaceName);
+            reinterpret_cast<std::vector<ListedFace>*>(list)->push_back(
+                {found->lfFaceName, found->lfCharSet});
         }
         return 1;
     } catch (...) {
@@ -190,6 +197,20 @@ public:
         return face;
     }
 
+    // Every installed face with each character set it declares, listed once: the first
+    // listing in a process is the slow one (Wine opens every face file for it), so it is
+    // made for every character set at once, and may be made ahead of the first choice.
+    const std::vector<ListedFace>& listing(HDC dc)
+    {
+        if (!listed_) {
+            LOGFONTW query{};
+            query.lfCharSet = DEFAULT_CHARSET;
+            EnumFontFamiliesExW(dc, &query, collect_face, reinterpret_cast<LPARAM>(&listing_), 0);
+            listed_ = true;
+        }
+        return listing_;
+    }
+
 private:
     std::wstring decide(HDC dc, const NativeFont& font, BYTE charset, const std::wstring& wanted,
                         const std::wstring& characters)
@@ -295,15 +316,17 @@ private:
     }
 
     // The installed faces that declare `charset` (DEFAULT_CHARSET: every face), in
-    // alphabetical order; vertical variants ('@') left out. Listed once for each.
+    // alphabetical order; vertical variants ('@') left out.
     const std::vector<std::wstring>& installed_faces(HDC dc, BYTE charset)
     {
         const auto [entry, is_new] = installed_.try_emplace(charset);
         std::vector<std::wstring>& faces = entry->second;
         if (is_new) {
-            LOGFONTW query{};
-            query.lfCharSet = charset;
-            EnumFontFamiliesExW(dc, &query, collect_face, reinterpret_cast<LPARAM>(&faces), 0);
+            for (const ListedFace& listed : listing(dc)) {
+                if (charset == DEFAULT_CHARSET || listed.charset == charset) {
+                    faces.push_back(listed.face);
+                }
+            }
             std::ranges::stable_sort(faces, face_less);
             faces.erase(std::ranges::unique(faces, same_face).begin(), faces.end());
         }
@@ -312,15 +335,27 @@ private:
 
     std::map<std::tuple<FontKey, CodePage, std::wstring>, std::wstring> choices_;
     std::map<std::tuple<FontKey, std::wstring, BYTE>, FaceAnswer> answers_;
+    std::vector<ListedFace> listing_;
+    bool listed_ = false;
     std::map<BYTE, std::vector<std::wstring>> installed_;
 };
+
+FaceChoices& face_choices()
+{
+    static FaceChoices choices;
+    return choices;
+}
 
 }  // namespace
 
 std::wstring choose_face(HDC dc, const NativeFont& font, const AnsiString& text)
 {
-    static FaceChoices choices;
-    return choices.choose(dc, font, text);
+    return face_choices().choose(dc, font, text);
+}
+
+void list_faces_ahead(HDC dc)
+{
+    face_choices().listing(dc);
 }
 
 HFONT create_font(const NativeFont& font, const std::wstring& face, BYTE charset)

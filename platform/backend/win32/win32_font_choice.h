@@ -29,6 +29,11 @@ namespace platform::win32 {
 // left as it was; without one, a choice not made before is the wanted face.
 std::wstring choose_face(HDC dc, const NativeFont& font, const AnsiString& text);
 
+// Lists the installed faces now, on `dc`, unless they are listed already: a choice that
+// finds no face among the first candidates goes through them, and a process's first listing
+// is the slow part of such a choice. For a moment the program has nothing else to do.
+void list_faces_ahead(HDC dc);
+
 // A font of `face` with the size and style of `font`, asked for in `charset`.
 HFONT create_font(const NativeFont& font, const std::wstring& face, BYTE charset = DEFAULT_CHARSET);
 

@@ -30,6 +30,21 @@ HFONT FontSource::font_for(const NativeFont& font, const std::wstring& face) con
     return found->second.get();
 }
 
+void FontSource::prepare_choices() const
+{
+    if (dc_) {
+        list_faces_ahead(dc_.get());
+    }
+}
+
+void FontSource::leave_to_system()
+{
+    for (auto& [key, font] : fonts_) {
+        static_cast<void>(font.release());
+    }
+    static_cast<void>(dc_.release());
+}
+
 NativeSize FontSource::measure(const NativeFont& font, const AnsiString& text) const
 {
     HDC dc = dc_.get();

@@ -28,6 +28,11 @@ public:
     HFONT font_for(const NativeFont& font, const std::wstring& face) const;
     // Width and height `text` takes on one line in `font`; an empty text is one line high.
     NativeSize measure(const NativeFont& font, const AnsiString& text) const;
+    // Does ahead of need what a choice of a face for text of another script than the
+    // wanted face's would do first (see list_faces_ahead).
+    void prepare_choices() const;
+    // At the process's end: the fonts and the DC are left for the system to free.
+    void leave_to_system();
 
 private:
     // A font as far as the font object depends on it: its colour does not enter.

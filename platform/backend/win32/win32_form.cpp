@@ -25,12 +25,33 @@ Win32Form::Win32Form(const NativeFormState& state, NativeFormEvents& events)
     }
 }
 
+namespace {
+
+BOOL CALLBACK leave_form_to_system(HWND window, LPARAM) noexcept
+{
+    if (FormClass::is_form(window)) {
+        if (auto* form = reinterpret_cast<Win32Form*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
+            form->leave_window_to_system();
+        }
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+void leave_forms_to_system()
+{
+    EnumThreadWindows(GetCurrentThreadId(), leave_form_to_system, 0);
+}
+
 Win32Form::~Win32Form()
 {
     HWND window = std::exchange(window_, nullptr);
     if (window) {
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        DestroyWindow(window);
+        if (!left_to_system_) {
+            DestroyWindow(window);
+        }
     }
 }
 

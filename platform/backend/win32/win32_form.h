@@ -17,6 +17,10 @@ inline constexpr DWORD form_style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 // no exception out: the controls' callbacks it makes do not throw.
 LRESULT CALLBACK form_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
 
+// At the process's end: every form of this thread leaves its window for the system to
+// destroy as the process goes, which it does at once, instead of destroying it itself.
+void leave_forms_to_system();
+
 // A form: a window of the form class, made in place with its final rectangle and title
 // (under Wine each move of a form is a round trip to the X server and the window manager).
 // Its bounds are its outer rectangle, as SetWindowPos takes it; on WM_DPICHANGED it hands the
@@ -26,8 +30,12 @@ class Win32Form final : public NativeForm, public Win32Window {
 public:
     Win32Form(const NativeFormState& state, NativeFormEvents& events);
     // Unhooks first, so that the messages destruction sends do not reach this object; the
-    // system destroys the controls' windows along with the form's.
+    // system destroys the controls' windows along with the form's, and the form's too once
+    // it is left to the system.
     ~Win32Form() override;
+
+    // Its window is then the system's to destroy (see leave_forms_to_system).
+    void leave_window_to_system() { left_to_system_ = true; }
 
     void set_bounds(const NativeRect& bounds) override;
     NativeRect bounds() const override;
@@ -51,6 +59,7 @@ private:
     std::optional<LRESULT> form_message(UINT message, WPARAM wparam, LPARAM lparam) noexcept;
 
     NativeFormEvents& events_;
+    bool left_to_system_ = false;
     NativeColor color_;
     BrushHandle brush_;                      // the background
     HWND focus_when_deactivated_ = nullptr;  // the control that had the focus

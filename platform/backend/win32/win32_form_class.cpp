@@ -107,6 +107,9 @@ FormClass::FormClass()
 
 FormClass::~FormClass()
 {
+    if (left_to_system_) {
+        return;
+    }
     set_icons(nullptr, nullptr);
     DestroyWindow(window_);
     // Fails while forms of the class still exist; the class then stays for the next one.

@@ -30,9 +30,13 @@ public:
     // Gives every form on this thread, and every form made later, these icons (null: the
     // system's default). The caller keeps the icons alive while they are in use.
     void set_icons(HICON big_icon, HICON small_icon) const;
+    // At the process's end: the window and the class are left for the system to destroy,
+    // and the forms keep their icons until it does.
+    void leave_to_system() { left_to_system_ = true; }
 
 private:
     HWND window_ = nullptr;
+    bool left_to_system_ = false;
 };
 
 }  // namespace platform::win32

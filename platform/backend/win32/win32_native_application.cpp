@@ -34,6 +34,7 @@ public:
     {
         MSG message{};
         while (!done()) {
+            prepare_while_idle();
             const BOOL got = GetMessageW(&message, nullptr, 0, 0);
             if (got == -1) {
                 throw Exception(AnsiString("event loop: GetMessageW failed (error " +
@@ -47,6 +48,12 @@ public:
             // would just dispatch), and only key messages are translated into characters;
             // the rest, most of them (painting, the mouse, timers), go straight to their
             // window.
+            if (message.message == WM_TIMER && !message.hwnd && message.wParam == listing_timer_) {
+                KillTimer(nullptr, listing_timer_);
+                fonts_.prepare_choices();
+                faces_listed_ = true;
+                continue;
+            }
             if (message.message < WM_KEYFIRST || message.message > WM_KEYLAST) {
                 DispatchMessageW(&message);
                 continue;
@@ -65,6 +72,25 @@ public:
     }
 
     void wake() override { form_class_.wake(); }
+
+    // Exiting, Windows destroys a process's windows, classes and GDI objects itself, at
+    // once; the forms' windows, the class's window and the class (with the icons it gives
+    // every form), the icons, the fonts and the DC are left to it.
+    void process_ending() override
+    {
+        ending_ = true;
+        win32::leave_forms_to_system();
+    }
+
+    ~Win32NativeApplication() override
+    {
+        if (ending_) {
+            fonts_.leave_to_system();
+            form_class_.leave_to_system();
+            static_cast<void>(big_icon_.release());
+            static_cast<void>(small_icon_.release());
+        }
+    }
 
     // Task-modal: every window of the thread takes no input until the box is dismissed, as
     // with a modal form.
@@ -130,6 +156,22 @@ public:
     }
 
 private:
+    // The first time the loop finds nothing to do (the forms shown are drawn, as painting
+    // comes before waiting), a timer is set to list the installed faces a little later,
+    // once the window manager's own work on the new form (its frame, the focus) is done too:
+    // a label given text of another script then finds them listed instead of waiting for
+    // the process's first, slow listing.
+    void prepare_while_idle()
+    {
+        constexpr UINT delay_ms = 150;
+        MSG waiting{};
+        if (faces_listed_ || listing_timer_ || PeekMessageW(&waiting, nullptr, 0, 0, PM_NOREMOVE)) {
+            return;
+        }
+        listing_timer_ = SetTimer(nullptr, 0, delay_ms, nullptr);
+        faces_listed_ = listing_timer_ == 0;  // no timer: the listing waits for a choice
+    }
+
     static int query_pixels_per_inch()
     {
         HDC screen = GetDC(nullptr);
@@ -160,6 +202,10 @@ private:
     int pixels_per_inch_ = query_pixels_per_inch();
     win32::FontSource fonts_;
     win32::Win32Factory factory_{fonts_};
+    bool ending_ = false;
+    // Whether the installed faces were listed ahead, or a timer is set to list them.
+    bool faces_listed_ = false;
+    UINT_PTR listing_timer_ = 0;
 };
 
 }  // namespace

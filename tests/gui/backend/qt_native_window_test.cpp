@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/native_application.h"
+#include "qt_conversions.h"
 #include "rtl/exception.h"
 
 namespace platform {
@@ -257,16 +258,24 @@ TEST_F(QtNativeWindowTest, ChineseTheFaceLacksIsDrawnFromAFaceThatHasIt)
     EXPECT_EQ(glyphs, 5);
 }
 
-// The application measures text as the label's widget would show it.
+// The application measures text as the label's widget would show it: plain lines, which it
+// measures by their advance, as well as those only Qt's text layout measures.
 TEST_F(QtNativeWindowTest, TextMeasuresAsTheLabelsWidgetShowsIt)
 {
-    const NativeFont font{"DejaVu Sans", 15};
-    std::unique_ptr<NativeLabel> label =
-        make_label(*form_, {10, 10, 300, 30}, font, big5_caption());
-    const QWidget* widget = qt::widget_of(*label);
-    const QSize shown = QFontMetrics(widget->font()).size(Qt::TextSingleLine, "標籤一測試");
-    EXPECT_EQ(app_->measure_text(font, big5_caption()),
-              (NativeSize{shown.width(), shown.height()}));
+    const NativeFont fonts[] = {{"DejaVu Sans", 15}, {"DejaVu Sans", 11, true, true}};
+    const AnsiString texts[] = {big5_caption(),         AnsiString("Label1"),
+                                AnsiString(""),         AnsiString("trailing  "),
+                                AnsiString("&File &&"), AnsiString("fi ffl W.A.V."),
+                                AnsiString("a\tb"),     AnsiString("two\nlines")};
+    for (const NativeFont& font : fonts) {
+        for (const AnsiString& text : texts) {
+            SCOPED_TRACE(text.to_utf8());
+            std::unique_ptr<NativeLabel> label = make_label(*form_, {10, 10, 300, 30}, font, text);
+            const QSize shown = QFontMetrics(qt::widget_of(*label)->font())
+                                    .size(Qt::TextSingleLine, qt::to_qstring(text));
+            EXPECT_EQ(app_->measure_text(font, text), (NativeSize{shown.width(), shown.height()}));
+        }
+    }
 }
 
 // The style caches what it draws under the palette's cache key: windows in the colours every

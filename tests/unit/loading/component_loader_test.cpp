@@ -84,7 +84,7 @@ TEST(FormLoader, BuildsComponentsSetsPropertiesAndBindsByName)
     EXPECT_TRUE(root.Widget1->loaded && inner->loaded && root.Gadget1->loaded);
 }
 
-TEST(FormLoader, LoadsTheSameFromTextAndFromItsBinaryStream)
+TEST(FormLoader, LoadsTheSameFromTextAndFromItsBinaryStreamLentOrHandedOver)
 {
     Node tree = read_form_text(good_text, "good.form");
     std::vector<std::uint8_t> bytes = write_form_stream(tree);
@@ -95,6 +95,8 @@ TEST(FormLoader, LoadsTheSameFromTextAndFromItsBinaryStream)
     EXPECT_EQ(from_stream.Widget1->caption, from_text.Widget1->caption);
     EXPECT_EQ(from_stream.Widget1->style, from_text.Widget1->style);
     EXPECT_EQ(from_stream.Gadget1->shade, from_text.Gadget1->shade);
+    // A tree lent to the load is left whole; only one handed over is let go of.
+    EXPECT_EQ(tree, read_form_text(good_text, "good.form"));
 }
 
 TEST(FormLoader, NonAsciiStringsKeepTheirCharacters)

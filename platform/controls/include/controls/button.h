@@ -20,7 +20,7 @@ public:
 
     // What pressing the button sets its form's ModalResult to; mrNone leaves it alone.
     TModalResult GetModalResult() const { return modal_result_; }
-    void SetModalResult(TModalResult result) { modal_result_ = result; }
+    void SetModalResult(TModalResult result);
 
     void Click() override;
 
@@ -28,8 +28,14 @@ protected:
     std::unique_ptr<NativeWindow> make_native(NativeFactory& factory,
                                               NativeWindow* parent) override;
 
+    void click_handler_set() override;
+
 private:
     void native_clicked() noexcept override;
+    // A click does something only with a handler or a modal result; the native button is
+    // told of its clicks only then.
+    bool click_handled() const { return GetOnClick() || modal_result_ != mrNone; }
+    void listen_when_handled();
 
     TModalResult modal_result_ = mrNone;
 };

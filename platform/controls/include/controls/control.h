@@ -64,7 +64,11 @@ public:
     void SetParent(TWinControl* parent);
 
     Event GetOnClick() const { return on_click_; }
-    void SetOnClick(const Event& handler) { on_click_ = handler; }
+    void SetOnClick(const Event& handler)
+    {
+        on_click_ = handler;
+        click_handler_set();
+    }
     // Raises OnClick, as a click of the user does.
     virtual void Click();
 
@@ -107,6 +111,8 @@ protected:
     virtual void font_changed();
     // Called after the caption changed.
     virtual void text_changed() {}
+    // Called after OnClick was set.
+    virtual void click_handler_set() {}
 
     friend class TWinControl;
 

@@ -65,6 +65,13 @@ public:
     // (an outer rectangle), or of the primary screen when it is on none. Empty when the
     // toolkit knows no screen.
     virtual NativeRect work_area(const NativeRect& window) const = 0;
+
+    // Said once the program is done and its process ends with this object: what the system
+    // frees at a process's end anyway (the forms' windows, the backend's own hidden window,
+    // classes, fonts, icons) may be left to it. The components are still destroyed, in
+    // order, before this object; their native windows then only let go. A backend with
+    // nothing to leave does nothing.
+    virtual void process_ending() {}
 };
 
 }  // namespace platform

@@ -16,7 +16,13 @@ protected:
 
 // A push button: a mouse click, or Space or Enter while it has the focus, each clicks it
 // once; a disabled one (or one on a disabled form) does not click. Its colour is its face's
-// where the system lets programs colour it.
-class NativeButton : public NativeControl {};
+// where the system lets programs colour it. It tells its events of its clicks once
+// listen_for_clicks() has been called, and not before: a button nothing handles need not
+// pay for hearing them.
+class NativeButton : public NativeControl {
+public:
+    // Once is enough; calling it again changes nothing.
+    virtual void listen_for_clicks() = 0;
+};
 
 }  // namespace platform

@@ -24,6 +24,10 @@ namespace platform {
 // Names near a misspelt class, property, identifier, handler or field are suggested in the
 // message ("did you mean 'Caption'?").
 void load_component(TComponent& root, const Node& tree, const ClassRegistry& classes);
+// As above, and lets go of the tree as it goes: each component's properties once they are
+// set, the rest before the first Loaded() call, so that a large description is not in
+// memory along with the windows a form makes as it is loaded.
+void load_component(TComponent& root, Node&& tree, const ClassRegistry& classes);
 
 // Checks a description against the class tables alone, as load_component would load it into
 // a root of class `root_class`, and makes nothing: no component, no native window, no setter
