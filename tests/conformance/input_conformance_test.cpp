@@ -179,6 +179,20 @@ TEST_F(InputConformance, TheFramesCloseButtonAsksAndTheFormStays)
 
 // The control decides what the form becomes on the new screen: until it does, the window
 // stays where it was.
+TEST_F(InputConformance, AFormTheUserMovesAndSizesReportsWhereItIsNow)
+{
+    FormEvents events;
+    auto form = make_form(events);
+    show_active(*form);
+
+    const NativeRect moved{180, 140, 420, 320};
+    driver->move_from_outside(*form, moved);
+    EXPECT_TRUE(driver->wait_for([&] { return form->bounds() == moved; }))
+        << "at " << form->bounds().left << ", " << form->bounds().top;
+    ASSERT_FALSE(events.bounds_changes.empty());
+    EXPECT_EQ(events.bounds_changes.back(), moved);
+}
+
 TEST_F(InputConformance, AResolutionChangeIsReportedWithTheSuggestedRectangle)
 {
     show_active(*form);

@@ -6,7 +6,7 @@ namespace platform::qt {
 
 ButtonWidget::ButtonWidget(QWidget& parent, const BackendWidget& parent_look,
                            NativeButtonEvents& events)
-    : QPushButton(&parent), BackendWidget(&parent_look), events_(&events)
+    : QPushButton(&parent), BackendWidget(&parent_look), WidgetEvents(events)
 {
     setAutoDefault(false);
     setDefault(false);
@@ -52,13 +52,6 @@ QtButton::QtButton(QWidget& parent, const BackendWidget& parent_look,
                    const NativeControlState& state, NativeButtonEvents& events)
     : QtControl(new ButtonWidget(parent, parent_look, events), state)
 {
-}
-
-QtButton::~QtButton()
-{
-    if (widget_) {
-        widget_->detach();
-    }
 }
 
 }  // namespace platform::qt

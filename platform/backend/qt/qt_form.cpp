@@ -13,7 +13,7 @@
 namespace platform::qt {
 
 FormWidget::FormWidget(NativeFormEvents& events)
-    : QWidget(nullptr, Qt::Window), BackendWidget(nullptr), events_(&events)
+    : QWidget(nullptr, Qt::Window), BackendWidget(nullptr), WidgetEvents(events)
 {
     setAutoFillBackground(true);
 }
@@ -89,10 +89,17 @@ bool FormWidget::event(QEvent* event)
 {
     switch (event->type()) {
         case QEvent::Show:
-        case QEvent::Move:
-        case QEvent::Resize:
         case QEvent::WindowStateChange:
             check_frame();
+            break;
+        // Moved or sized by the user or the window manager, or refitted to its frame: the
+        // control follows the outer rectangle, which a refit keeps.
+        case QEvent::Move:
+        case QEvent::Resize:
+            check_frame();
+            if (events_) {
+                events_->native_bounds_changed(outer());
+            }
             break;
         default:
             break;
@@ -223,13 +230,6 @@ QtForm::QtForm(const NativeFormState& state, NativeFormEvents& events)
     widget_->set_outer(state.bounds);
     widget_->set_color(*widget_, QPalette::Window, to_qcolor(state.color));
     widget_->ask_for_frame();
-}
-
-QtForm::~QtForm()
-{
-    if (widget_) {
-        widget_->detach();
-    }
 }
 
 void QtForm::set_bounds(const NativeRect& bounds)

@@ -10,7 +10,7 @@ Win32Button::Win32Button(Win32Window& parent, const NativeControlState& state,
 
 void Win32Button::set_color(NativeColor) {}
 
-std::optional<LRESULT> Win32Button::reflected(UINT message, WPARAM wparam,
+std::optional<LRESULT> Win32Button::reflected(UINT message, WPARAM wparam, LPARAM /*lparam*/,
                                               HBRUSH parent_brush) noexcept
 {
     switch (message) {

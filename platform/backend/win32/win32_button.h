@@ -16,7 +16,7 @@ public:
 
     void set_color(NativeColor color) override;
 
-    std::optional<LRESULT> reflected(UINT message, WPARAM wparam,
+    std::optional<LRESULT> reflected(UINT message, WPARAM wparam, LPARAM lparam,
                                      HBRUSH parent_brush) noexcept override;
 
 private:

@@ -21,10 +21,10 @@ public:
     // The object behind one of this backend's controls; null for any other window.
     static Win32ChildWindow* of(HWND window);
 
-    // What the control answers when its parent is sent a message about it (WM_COMMAND, a
-    // WM_CTLCOLOR*), the parent's background brush given; nothing where the parent's
-    // default is to answer. The answer may destroy the parent.
-    virtual std::optional<LRESULT> reflected(UINT message, WPARAM wparam,
+    // What the control answers when its parent is sent a message about it (WM_COMMAND,
+    // WM_NOTIFY, any WM_CTLCOLOR*), the parent's background brush given; nothing where the
+    // parent's default is to answer. The answer may destroy the parent.
+    virtual std::optional<LRESULT> reflected(UINT message, WPARAM wparam, LPARAM lparam,
                                              HBRUSH parent_brush) noexcept;
 
 protected:

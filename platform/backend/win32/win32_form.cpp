@@ -149,6 +149,24 @@ void Win32Form::set_modal_owner(NativeForm* owner)
     SetWindowLongPtrW(window_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_window));
 }
 
+namespace {
+
+// The control a message to its parent is about: WM_COMMAND and every WM_CTLCOLOR* name it in
+// lparam, WM_NOTIFY in the header lparam points to; null for any other message (and for a
+// WM_COMMAND from a menu or an accelerator).
+HWND named_child(UINT message, LPARAM lparam)
+{
+    if (message == WM_COMMAND || (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC)) {
+        return reinterpret_cast<HWND>(lparam);
+    }
+    if (message == WM_NOTIFY && lparam) {
+        return reinterpret_cast<const NMHDR*>(lparam)->hwndFrom;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 std::optional<LRESULT> Win32Form::form_message(UINT message, WPARAM wparam, LPARAM lparam) noexcept
 {
     switch (message) {
@@ -156,24 +174,6 @@ std::optional<LRESULT> Win32Form::form_message(UINT message, WPARAM wparam, LPAR
         case WM_CLOSE:
             events_.native_close_requested();
             return 0;
-
-        // What a control's window asks its parent for, answered by the control: a click, the
-        // colours it paints in. The answer may destroy this form: nothing touches `this`
-        // after it.
-        case WM_COMMAND:
-        case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLORBTN: {
-            const auto child = reinterpret_cast<HWND>(lparam);
-            Win32ChildWindow* control =
-                child && GetParent(child) == window_ ? Win32ChildWindow::of(child) : nullptr;
-            if (control) {
-                if (const std::optional<LRESULT> answer =
-                        control->reflected(message, wparam, brush_.get())) {
-                    return answer;
-                }
-            }
-            break;
-        }
 
         case WM_ERASEBKGND: {
             RECT client{};
@@ -207,6 +207,17 @@ std::optional<LRESULT> Win32Form::form_message(UINT message, WPARAM wparam, LPAR
             return 0;
         }
 
+        // Moved or sized, by the user dragging its frame or by anyone else: the control
+        // follows. Where a minimized window stands is the system's affair, not the user's.
+        case WM_WINDOWPOSCHANGED: {
+            const auto* position = reinterpret_cast<const WINDOWPOS*>(lparam);
+            constexpr UINT unchanged = SWP_NOMOVE | SWP_NOSIZE;
+            if ((position->flags & unchanged) != unchanged && !IsIconic(window_)) {
+                events_.native_bounds_changed(bounds());
+            }
+            break;
+        }
+
         // The destructor unhooks the window before destroying it, so this is someone else
         // destroying it (DestroyWindow from elsewhere in the process), with no WM_CLOSE first.
         case WM_NCDESTROY:
@@ -215,6 +226,17 @@ std::optional<LRESULT> Win32Form::form_message(UINT message, WPARAM wparam, LPAR
             break;
 
         default:
+            // What a control's window asks its parent for, answered by the control: a click,
+            // a notification, the colours it paints in. The answer may destroy this form:
+            // nothing touches `this` after it.
+            if (HWND child = named_child(message, lparam); child && GetParent(child) == window_) {
+                if (Win32ChildWindow* control = Win32ChildWindow::of(child)) {
+                    if (const std::optional<LRESULT> answer =
+                            control->reflected(message, wparam, lparam, brush_.get())) {
+                        return answer;
+                    }
+                }
+            }
             break;
     }
     return std::nullopt;

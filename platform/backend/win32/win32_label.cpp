@@ -7,7 +7,7 @@ Win32Label::Win32Label(Win32Window& parent, const NativeWindowState& state, cons
 {
 }
 
-std::optional<LRESULT> Win32Label::reflected(UINT message, WPARAM wparam,
+std::optional<LRESULT> Win32Label::reflected(UINT message, WPARAM wparam, LPARAM /*lparam*/,
                                              HBRUSH parent_brush) noexcept
 {
     if (message != WM_CTLCOLORSTATIC) {

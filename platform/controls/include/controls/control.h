@@ -107,6 +107,9 @@ protected:
     virtual void font_changed();
     // Called after the caption changed.
     virtual void text_changed() {}
+    // Takes the bounds the user gave the native window (NativeWindowEvents) as the control's
+    // own, without setting them on the window again.
+    void keep_native_bounds(const NativeRect& bounds);
 
     friend class TWinControl;
 

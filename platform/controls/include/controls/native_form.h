@@ -8,8 +8,9 @@ struct NativeFormState : NativeWindowState {
     NativeColor color = 0;  // of the client area, which shows through labels
 };
 
-// Calls from a form's native window back into its control (see native_window.h).
-class NativeFormEvents {
+// Calls from a form's native window back into its control (see native_window.h); a move or
+// a resize by the user comes as native_bounds_changed.
+class NativeFormEvents : public NativeWindowEvents {
 public:
     // The user asked the frame to close (its close button, Alt+F4), disabled form or not.
     // The window stays open: the control decides what closing means.
