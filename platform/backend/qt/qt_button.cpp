@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+#include "qt_factory.h"
+
 namespace platform::qt {
 
 ButtonWidget::ButtonWidget(QWidget& parent, const BackendWidget& parent_look,
@@ -52,6 +54,14 @@ QtButton::QtButton(QWidget& parent, const BackendWidget& parent_look,
                    const NativeControlState& state, NativeButtonEvents& events)
     : QtControl(new ButtonWidget(parent, parent_look, events), state)
 {
+}
+
+std::unique_ptr<NativeButton> QtFactory::create_button(NativeWindow& parent,
+                                                       const NativeControlState& state,
+                                                       NativeButtonEvents& events)
+{
+    QtWidgetOwner& on = qt_window(parent);
+    return std::make_unique<QtButton>(*on.widget(), *on.backend_widget(), state, events);
 }
 
 }  // namespace platform::qt

@@ -8,6 +8,7 @@
 #include <QWindow>
 #include <utility>
 
+#include "qt_factory.h"
 #include "qt_x11_requests.h"
 
 namespace platform::qt {
@@ -311,6 +312,12 @@ void QtForm::set_modal_owner(NativeForm* owner)
     }
     widget_->set_modal_for(owner_widget ? static_cast<xcb_window_t>(owner_widget->winId())
                                         : xcb_window_t{0});
+}
+
+std::unique_ptr<NativeForm> QtFactory::create_form(const NativeFormState& state,
+                                                   NativeFormEvents& events)
+{
+    return std::make_unique<QtForm>(state, events);
 }
 
 }  // namespace platform::qt

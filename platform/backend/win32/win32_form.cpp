@@ -6,6 +6,7 @@
 
 #include "rtl/exception.h"
 #include "win32_control.h"
+#include "win32_factory.h"
 #include "win32_form_class.h"
 #include "win32_text.h"
 
@@ -258,6 +259,12 @@ LRESULT CALLBACK form_procedure(HWND window, UINT message, WPARAM wparam, LPARAM
         }
     }
     return DefWindowProcW(window, message, wparam, lparam);
+}
+
+std::unique_ptr<NativeForm> Win32Factory::create_form(const NativeFormState& state,
+                                                      NativeFormEvents& events)
+{
+    return std::make_unique<Win32Form>(state, events);
 }
 
 }  // namespace platform::win32
