@@ -150,6 +150,18 @@ void Win32Form::set_modal_owner(NativeForm* owner)
     SetWindowLongPtrW(window_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_window));
 }
 
+void focus_control(HWND control)
+{
+    HWND root = GetAncestor(control, GA_ROOT);
+    if (root && root != GetActiveWindow() && FormClass::is_form(root)) {
+        if (auto* form = reinterpret_cast<Win32Form*>(GetWindowLongPtrW(root, GWLP_USERDATA))) {
+            form->focus_when_deactivated_ = control;
+            return;
+        }
+    }
+    SetFocus(control);
+}
+
 namespace {
 
 // The control a message to its parent is about: WM_COMMAND and every WM_CTLCOLOR* name it in

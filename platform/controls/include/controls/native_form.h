@@ -12,8 +12,9 @@ struct NativeFormState : NativeWindowState {
 // a resize by the user comes as native_bounds_changed.
 class NativeFormEvents : public NativeWindowEvents {
 public:
-    // The user asked the frame to close (its close button, Alt+F4), disabled form or not.
-    // The window stays open: the control decides what closing means.
+    // The user asked the frame to close (its close button, Alt+F4). The window stays open:
+    // the control decides what closing means. A disabled form may be asked too where the
+    // window system lets the user (a window manager's close under X11); Win32 asks none.
     virtual void native_close_requested() noexcept = 0;
     // The window system destroyed the window without asking (another program did): it is
     // gone from the screen for good. The control must end what the window was for.
