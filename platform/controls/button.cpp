@@ -2,7 +2,7 @@
 
 #include "controls/application.h"
 #include "controls/form.h"
-#include "objects/class_builder.h"
+#include "controls/published_properties.h"
 #include "objects/class_registry.h"
 
 namespace platform {
@@ -12,20 +12,13 @@ const ClassInfo& TButton::static_class()
     static const ClassInfo info =
         ClassBuilder<TButton>("TButton", &TWinControl::static_class())
             .creatable()
-            .integer("Left", &TButton::GetLeft, &TButton::SetLeft)
-            .integer("Top", &TButton::GetTop, &TButton::SetTop)
-            .integer("Width", &TButton::GetWidth, &TButton::SetWidth, default_width)
-            .integer("Height", &TButton::GetHeight, &TButton::SetHeight, default_height)
-            .string("Caption", &TButton::GetText, &TButton::SetText)
-            .object("Font", &TButton::GetFont)
-            .stored_when(&TButton::stores_font)
-            .boolean("ParentFont", &TButton::GetParentFont, &TButton::SetParentFont, true)
+            .with(published::bounds(default_width, default_height))
+            .with(published::caption)
+            .with(published::font())
             .integer("ModalResult", &TButton::GetModalResult, &TButton::SetModalResult, 0)
-            .integer("TabOrder", &TButton::GetTabOrder, &TButton::SetTabOrder)
-            .boolean("TabStop", &TButton::GetTabStop, &TButton::SetTabStop, true)
-            .boolean("Visible", &TButton::GetVisible, &TButton::SetVisible, true)
-            .boolean("Enabled", &TButton::GetEnabled, &TButton::SetEnabled, true)
-            .event("OnClick", &TButton::GetOnClick, &TButton::SetOnClick)
+            .with(published::tab_order)
+            .with(published::visibility())
+            .with(published::on_click)
             .build();
     return info;
 }

@@ -58,6 +58,14 @@ void TControl::SetBounds(int left, int top, int width, int height)
     }
 }
 
+void TControl::keep_native_bounds(const NativeRect& bounds)
+{
+    left_ = bounds.left;
+    top_ = bounds.top;
+    width_ = bounds.width;
+    height_ = bounds.height;
+}
+
 // The same text again is not passed on: a backend would spend a message on it, and for a
 // form a title update of the window manager's.
 void TControl::SetText(const AnsiString& text)

@@ -7,6 +7,7 @@
 
 #include "controls/application.h"
 #include "controls/control_error.h"
+#include "controls/published_properties.h"
 #include "controls/work_area_fit.h"
 #include "description/stream_reader.h"
 #include "loading/component_loader.h"
@@ -20,16 +21,12 @@ const ClassInfo& TForm::static_class()
 {
     static const ClassInfo info =
         ClassBuilder<TForm>("TForm", &TWinControl::static_class())
-            .integer("Left", &TForm::GetLeft, &TForm::SetLeft)
-            .integer("Top", &TForm::GetTop, &TForm::SetTop)
-            .integer("Width", &TForm::GetWidth, &TForm::SetWidth, default_width)
-            .integer("Height", &TForm::GetHeight, &TForm::SetHeight, default_height)
-            .string("Caption", &TForm::GetText, &TForm::SetText)
-            .integer("Color", &TForm::GetColor, &TForm::SetColor, std::nullopt, &color_idents())
-            .object("Font", &TForm::GetFont)
+            .with(published::bounds(default_width, default_height))
+            .with(published::caption)
+            .with(published::color(published::FromParent::not_published))
+            .with(published::font(published::FromParent::not_published))
             .integer("ModalResult", &TForm::GetModalResult, &TForm::SetModalResult, 0)
-            .boolean("Visible", &TForm::GetVisible, &TForm::SetVisible, false)
-            .boolean("Enabled", &TForm::GetEnabled, &TForm::SetEnabled, true)
+            .with(published::visibility(false))
             .boolean("OldCreateOrder", &TForm::GetOldCreateOrder, &TForm::SetOldCreateOrder)
             .integer("PixelsPerInch", &TForm::GetPixelsPerInch, &TForm::SetPixelsPerInch)
             .integer("TextHeight", &TForm::GetTextHeight, &TForm::SetTextHeight)
@@ -235,6 +232,11 @@ void TForm::Close()
 
 // A form that takes no input (disabled, or behind a modal one) ignores its frame's close
 // button too: the window system asks all the same.
+void TForm::native_bounds_changed(const NativeRect& bounds) noexcept
+{
+    keep_native_bounds(bounds);
+}
+
 void TForm::native_close_requested() noexcept
 {
     Application->dispatch([this] {

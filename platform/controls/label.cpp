@@ -1,7 +1,7 @@
 #include "controls/label.h"
 
 #include "controls/application.h"
-#include "objects/class_builder.h"
+#include "controls/published_properties.h"
 #include "objects/class_registry.h"
 
 namespace platform {
@@ -11,20 +11,12 @@ const ClassInfo& TLabel::static_class()
     static const ClassInfo info =
         ClassBuilder<TLabel>("TLabel", &TControl::static_class())
             .creatable()
-            .integer("Left", &TLabel::GetLeft, &TLabel::SetLeft)
-            .integer("Top", &TLabel::GetTop, &TLabel::SetTop)
-            .integer("Width", &TLabel::GetWidth, &TLabel::SetWidth)
-            .integer("Height", &TLabel::GetHeight, &TLabel::SetHeight)
-            .string("Caption", &TLabel::GetText, &TLabel::SetText)
-            .integer("Color", &TLabel::GetColor, &TLabel::SetColor, std::nullopt, &color_idents())
-            .stored_when(&TLabel::stores_color)
-            .boolean("ParentColor", &TLabel::GetParentColor, &TLabel::SetParentColor, true)
-            .object("Font", &TLabel::GetFont)
-            .stored_when(&TLabel::stores_font)
-            .boolean("ParentFont", &TLabel::GetParentFont, &TLabel::SetParentFont, true)
+            .with(published::bounds())
+            .with(published::caption)
+            .with(published::color())
+            .with(published::font())
             .boolean("AutoSize", &TLabel::GetAutoSize, &TLabel::SetAutoSize, true)
-            .boolean("Visible", &TLabel::GetVisible, &TLabel::SetVisible, true)
-            .boolean("Enabled", &TLabel::GetEnabled, &TLabel::SetEnabled, true)
+            .with(published::visibility())
             .build();
     return info;
 }

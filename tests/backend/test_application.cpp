@@ -182,13 +182,13 @@ TestControl* TestApplication::control_at(TestForm& form, int x, int y) const
 
 void TestApplication::press(Key key)
 {
-    if (!active_ || !active_->takes_input() || key == Key::Character) {
+    if (!active_ || !active_->takes_input()) {
         return;
     }
     TestControl* focus = active_->focus();
-    if (key == Key::Space || key == Key::Enter) {
+    if (key != Key::Tab && key != Key::ShiftTab) {
         if (focus && focus->takes_input()) {
-            focus->clicked();  // may destroy the form
+            focus->key_pressed(key);  // may destroy the form
         }
         return;
     }

@@ -10,6 +10,7 @@
 
 #include "controls/native_application.h"
 #include "test_factory.h"
+#include "test_window.h"
 
 namespace test_backend {
 
@@ -61,12 +62,10 @@ public:
     // The topmost control on the screen at (x, y) in the client area of `form`, controls on
     // controls above them and later ones above earlier ones; null where there is none.
     TestControl* control_at(TestForm& form, int x, int y) const;
-    // Character: a key that types a character.
-    enum class Key { Space, Enter, Tab, ShiftTab, Character };
-    // A key pressed and released on the active form, which a disabled form ignores: Space and
-    // Enter click the focused button, Tab and Shift+Tab move the focus along the tab order to
-    // the next control that takes it, and a character goes to the focused control, which no
-    // control of this backend's takes.
+    using Key = test_backend::Key;
+    // A key pressed and released on the active form, which a disabled form ignores: Tab and
+    // Shift+Tab move the focus along the tab order to the next control that takes it; any
+    // other key goes to the focused control, whose kind says what it does (TestControl).
     void press(Key key);
 
     // The window asked for `windows_from_now` windows from now (0: the next) is refused with

@@ -22,6 +22,9 @@ public:
 
     // What a click does once it has reached the control.
     virtual void clicked() = 0;
+    // What a key does while the control has the focus, other than Tab and Shift+Tab, which
+    // the form takes: each kind takes the keys its toolkit counterparts take.
+    virtual void key_pressed(Key key) = 0;
 
 protected:
     TestControl(TestApplication& application, TestWindow* parent, const NativeControlState& state);
@@ -77,7 +80,7 @@ protected:
 };
 
 // A push button: clicked by a click that reaches it, or by Space or Enter while it has the
-// focus (see TestApplication).
+// focus.
 class TestButton final : public TestNativeControl<platform::NativeButton> {
 public:
     TestButton(TestApplication& application, TestWindow& parent, const NativeControlState& state,
@@ -90,6 +93,12 @@ public:
     {
         if (listening_) {
             events_.native_clicked();
+        }
+    }
+    void key_pressed(Key key) override
+    {
+        if (key == Key::Space || key == Key::Enter) {
+            clicked();
         }
     }
     void listen_for_clicks() override

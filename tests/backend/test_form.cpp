@@ -63,6 +63,14 @@ void TestForm::destroy_from_outside()
     events_.native_destroyed();
 }
 
+void TestForm::move_from_outside(const platform::NativeRect& bounds)
+{
+    if (!gone()) {
+        state_.bounds = bounds;
+        events_.native_bounds_changed(bounds);
+    }
+}
+
 void TestForm::change_resolution(int pixels_per_inch, const platform::NativeRect& suggested)
 {
     events_.native_resolution_changed(pixels_per_inch, suggested);

@@ -31,6 +31,9 @@ public:
     // Something outside the program destroyed the window: it is gone, its controls with it,
     // and the form is told.
     void destroy_from_outside();
+    // The user (or the window system) moved or sized the window to the outer rectangle
+    // `bounds`; the form is told.
+    void move_from_outside(const platform::NativeRect& bounds);
     // The window system moved the window to a screen of `pixels_per_inch` and suggests
     // `suggested` as its outer rectangle there; the form is told, and sets what it takes.
     void change_resolution(int pixels_per_inch, const platform::NativeRect& suggested);

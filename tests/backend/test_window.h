@@ -15,6 +15,9 @@ using platform::NativeWindowState;
 class TestApplication;
 class TestForm;
 
+// A key the tests press (TestApplication::press). Character: a key that types a character.
+enum class Key { Space, Enter, Tab, ShiftTab, Character };
+
 // What the test backend keeps of every window: the state it shows, where it stands among the
 // others, and the calls made on it since it was made, which tests read to see that a window
 // was made in its final state. A window whose parent was destroyed is gone with it: it shows

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "conformance_fixture.h"
+#include "resources/resource_not_found_error.h"
 #include "rtl/exception.h"
 
 namespace conformance {
@@ -104,6 +105,16 @@ TEST_F(ApplicationConformance, AFormWithAModalOwnerIsADialogOfItUntilItHasNone)
     dialog->set_visible(false);
     dialog->set_modal_owner(nullptr);
     EXPECT_FALSE(driver->is_dialog_of(*dialog, *owner));
+}
+
+TEST_F(ApplicationConformance, AWindowIconTheProgramDoesNotCarryIsRefusedByName)
+{
+    try {
+        application->set_window_icon("NO_SUCH_ICON");
+        ADD_FAILURE() << "no ResourceNotFoundError";
+    } catch (const ResourceNotFoundError& e) {
+        EXPECT_NE(std::string(e.what()).find("NO_SUCH_ICON"), std::string::npos) << e.what();
+    }
 }
 
 // The screens are the platform's; whatever they are, a window on none of them is placed on

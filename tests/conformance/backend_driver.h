@@ -32,6 +32,10 @@ public:
     // Something outside the program destroys the window of `form`; false where no test can
     // do that (a platform without a window system).
     virtual bool destroy_from_outside(platform::NativeForm& form) = 0;
+    // The user moves and sizes `form` to the outer rectangle `outer` (dragging its frame), as
+    // the window system then reports it to the program.
+    virtual void move_from_outside(platform::NativeForm& form,
+                                   const platform::NativeRect& outer) = 0;
     // The window system tells `form` it is now on a screen of `pixels_per_inch` and suggests
     // `suggested` as its outer rectangle there; false where the backend hears of no such
     // change (its toolkit scales for the resolution itself).

@@ -23,6 +23,11 @@ inline constexpr const char* big5_caption_utf8 = "標籤一測試";
 struct FormEvents final : NativeFormEvents {
     int close_requests = 0;
     int destroyed = 0;
+    std::vector<NativeRect> bounds_changes;
+    void native_bounds_changed(const NativeRect& bounds) noexcept override
+    {
+        bounds_changes.push_back(bounds);
+    }
     void native_close_requested() noexcept override { ++close_requests; }
     void native_destroyed() noexcept override { ++destroyed; }
     struct ResolutionChange {

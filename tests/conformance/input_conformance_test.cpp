@@ -140,6 +140,25 @@ TEST_F(InputConformance, TheFocusGoesWhereItIsSetAndToTheClickedButton)
     EXPECT_TRUE(driver->wait_for([&] { return form->is_active(); }));
 }
 
+// The focus set on a control of a form that is not active is where the focus is once the
+// form is.
+TEST_F(InputConformance, TheFocusSetOnAnInactiveFormIsItsFocusOnceItIsActive)
+{
+    FormEvents second_events;
+    std::unique_ptr<NativeForm> second = make_form(second_events, {600, 100, 300, 200});
+    show_active(*form);
+    ok->set_focus();
+    ASSERT_TRUE(driver->wait_for([&] { return ok->has_focus(); }));
+    show_active(*second);
+
+    other->set_focus();
+    driver->settle();
+    EXPECT_FALSE(other->has_focus());
+    form->activate();
+    EXPECT_TRUE(driver->wait_for([&] { return form->is_active() && other->has_focus(); }));
+    EXPECT_FALSE(ok->has_focus());
+}
+
 // Controls made one after another stand in the tab order so; set_tab_order_after moves one,
 // and Tab passes over the controls that are no tab stop, which a click still focuses.
 TEST_F(InputConformance, TabFollowsTheOrderAndSkipsControlsThatAreNoTabStop)
@@ -174,6 +193,23 @@ TEST_F(InputConformance, TabFollowsTheOrderAndSkipsControlsThatAreNoTabStop)
 }
 
 // A label over a button (made later, so above it) does not catch the click.
+// A label takes no focus: a click on it where it covers nothing leaves the focus where it was,
+// and Tab passes it by.
+TEST_F(InputConformance, ALabelTakesNoFocus)
+{
+    std::unique_ptr<NativeLabel> label = make_label(*form, {150, 10, 100, 30});
+    show_active(*form);
+    ok->set_focus();
+    ASSERT_TRUE(driver->wait_for([&] { return ok->has_focus(); }));
+    driver->click(*label);
+    driver->settle();
+    EXPECT_TRUE(ok->has_focus());
+    driver->press(*form, Key::Tab);
+    EXPECT_TRUE(driver->wait_for([&] { return other->has_focus(); }));
+    driver->press(*form, Key::Tab);
+    EXPECT_TRUE(driver->wait_for([&] { return ok->has_focus(); }));
+}
+
 TEST_F(InputConformance, ALabelLetsClicksThroughToWhatItCovers)
 {
     std::unique_ptr<NativeLabel> over = make_label(*form, {10, 10, 100, 30});
@@ -183,6 +219,7 @@ TEST_F(InputConformance, ALabelLetsClicksThroughToWhatItCovers)
     EXPECT_EQ(ok_events.clicks, 1);
 }
 
+// The form only asks; disabled, it may not even ask (Win32 asks none), and stays all the same.
 TEST_F(InputConformance, TheFramesCloseButtonAsksAndTheFormStays)
 {
     show_active(*form);
@@ -191,11 +228,39 @@ TEST_F(InputConformance, TheFramesCloseButtonAsksAndTheFormStays)
     driver->settle();
     EXPECT_EQ(form_events.close_requests, 1);
     EXPECT_TRUE(form->is_visible());
+
+    form->set_enabled(false);
+    driver->request_close(*form);
+    driver->settle();
+    EXPECT_LE(form_events.close_requests, 2);
+    EXPECT_TRUE(form->is_visible());
     EXPECT_EQ(form_events.destroyed, 0);
+}
+
+// Where the user leaves the window is reported, and is where it is; what the program sets
+// itself may be reported too, but only as what it set.
+TEST_F(InputConformance, AFormTheUserMovesAndSizesReportsWhereItIsNow)
+{
+    show_active(*form);
+    const NativeRect moved{180, 140, 420, 320};
+    driver->move_from_outside(*form, moved);
+    EXPECT_TRUE(driver->wait_for([&] { return form->bounds() == moved; }))
+        << "at " << form->bounds().left << ", " << form->bounds().top;
+    ASSERT_FALSE(form_events.bounds_changes.empty());
+    EXPECT_EQ(form_events.bounds_changes.back(), moved);
+
+    form_events.bounds_changes.clear();
+    const NativeRect set{120, 110, 380, 290};
+    form->set_bounds(set);
+    EXPECT_TRUE(driver->wait_for([&] { return form->bounds() == set; }));
+    for (const NativeRect& reported : form_events.bounds_changes) {
+        EXPECT_EQ(reported, set);
+    }
 }
 
 // The control decides what the form becomes on the new screen: until it does, the window
 // stays where it was.
+
 TEST_F(InputConformance, AResolutionChangeIsReportedWithTheSuggestedRectangle)
 {
     show_active(*form);

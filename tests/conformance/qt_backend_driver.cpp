@@ -59,6 +59,16 @@ public:
     // The backend hears of it from the X server, which the offscreen platform has none of.
     bool destroy_from_outside(platform::NativeForm&) override { return false; }
 
+    // Through the form's QWindow, as the platform reports a window the window manager moved:
+    // the client area, within the frame the window has.
+    void move_from_outside(platform::NativeForm& form, const platform::NativeRect& outer) override
+    {
+        QWindow* window = widget_of(form)->windowHandle();
+        const QMargins frame = window->frameMargins();
+        window->setGeometry(QRect(outer.left, outer.top, outer.width, outer.height) - frame);
+        QCoreApplication::processEvents();
+    }
+
     // The toolkit scales its windows for a screen's resolution itself and tells the backend
     // nothing.
     bool change_resolution(platform::NativeForm&, int, const platform::NativeRect&) override

@@ -41,6 +41,11 @@ public:
         return true;
     }
 
+    void move_from_outside(platform::NativeForm& form, const platform::NativeRect& outer) override
+    {
+        dynamic_cast<test_backend::TestForm&>(form).move_from_outside(outer);
+    }
+
     bool change_resolution(platform::NativeForm& form, int pixels_per_inch,
                            const platform::NativeRect& suggested) override
     {

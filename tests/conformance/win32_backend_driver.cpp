@@ -111,6 +111,13 @@ public:
         return true;
     }
 
+    // What the system does as the user lets go of the frame: the window is moved, and told.
+    void move_from_outside(platform::NativeForm& form, const platform::NativeRect& outer) override
+    {
+        SetWindowPos(handle_of(form), nullptr, outer.left, outer.top, outer.width, outer.height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
     // As the system sends it when the window moves to a monitor of another resolution; the
     // rectangle is read during the call, so it can live on the stack.
     bool change_resolution(platform::NativeForm& form, int pixels_per_inch,

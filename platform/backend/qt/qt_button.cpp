@@ -2,11 +2,13 @@
 
 #include <QKeyEvent>
 
+#include "qt_factory.h"
+
 namespace platform::qt {
 
 ButtonWidget::ButtonWidget(QWidget& parent, const BackendWidget& parent_look,
                            NativeButtonEvents& events)
-    : QPushButton(&parent), BackendWidget(&parent_look), events_(&events)
+    : QPushButton(&parent), BackendWidget(&parent_look), WidgetEvents(events)
 {
     setAutoDefault(false);
     setDefault(false);
@@ -62,11 +64,12 @@ QtButton::QtButton(QWidget& parent, const BackendWidget& parent_look,
 {
 }
 
-QtButton::~QtButton()
+std::unique_ptr<NativeButton> QtFactory::create_button(NativeWindow& parent,
+                                                       const NativeControlState& state,
+                                                       NativeButtonEvents& events)
 {
-    if (widget_) {
-        widget_->detach();
-    }
+    QtWidgetOwner& on = qt_window(parent);
+    return std::make_unique<QtButton>(*on.widget(), *on.backend_widget(), state, events);
 }
 
 void QtButton::listen_for_clicks()

@@ -4,6 +4,7 @@
 
 #include "controls/native_button.h"
 #include "qt_control.h"
+#include "qt_widget_events.h"
 
 namespace platform::qt {
 
@@ -11,7 +12,9 @@ namespace platform::qt {
 // Enter or Return while it has the focus. QPushButton takes Enter only as a default or
 // auto-default button, which also lets a dialog's Enter reach a button without focus;
 // both are off, and Enter is handled here instead, once a key press.
-class ButtonWidget final : public QPushButton, public BackendWidget {
+class ButtonWidget final : public QPushButton,
+                           public BackendWidget,
+                           public WidgetEvents<NativeButtonEvents> {
 public:
     static constexpr QPalette::ColorRole text_role = QPalette::ButtonText;
     static constexpr QPalette::ColorRole face_role = QPalette::Button;
@@ -21,7 +24,6 @@ public:
     void show_text(const QString& text) { setText(text); }
     QString shown_text() const { return text(); }
 
-    void detach() { events_ = nullptr; }
     // Connects its click to the events, once.
     void listen_for_clicks();
 
@@ -30,7 +32,6 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
-    NativeButtonEvents* events_;
     bool listening_ = false;
 };
 
@@ -39,7 +40,6 @@ class QtButton final : public QtControl<NativeButton, ButtonWidget> {
 public:
     QtButton(QWidget& parent, const BackendWidget& parent_look, const NativeControlState& state,
              NativeButtonEvents& events);
-    ~QtButton() override;
 
     void listen_for_clicks() override;
 };

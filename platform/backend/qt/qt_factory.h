@@ -4,7 +4,8 @@
 
 namespace platform::qt {
 
-// The Qt backend's windows, one class a kind.
+// The Qt backend's windows, one class a kind. Each kind's source defines the method that
+// makes it (qt_button.cpp: create_button), so a new kind adds one line here.
 class QtFactory final : public NativeFactory {
 public:
     std::unique_ptr<NativeForm> create_form(const NativeFormState& state,

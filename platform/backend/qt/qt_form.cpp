@@ -8,12 +8,13 @@
 #include <QWindow>
 #include <utility>
 
+#include "qt_factory.h"
 #include "qt_x11_requests.h"
 
 namespace platform::qt {
 
 FormWidget::FormWidget(NativeFormEvents& events)
-    : QWidget(nullptr, Qt::Window), BackendWidget(nullptr), events_(&events)
+    : QWidget(nullptr, Qt::Window), BackendWidget(nullptr), WidgetEvents(events)
 {
     setAutoFillBackground(true);
 }
@@ -90,10 +91,17 @@ bool FormWidget::event(QEvent* event)
 {
     switch (event->type()) {
         case QEvent::Show:
-        case QEvent::Move:
-        case QEvent::Resize:
         case QEvent::WindowStateChange:
             check_frame();
+            break;
+        // Moved or sized by the user or the window manager, or refitted to its frame: the
+        // control follows the outer rectangle, which a refit keeps.
+        case QEvent::Move:
+        case QEvent::Resize:
+            check_frame();
+            if (events_) {
+                events_->native_bounds_changed(outer());
+            }
             break;
         default:
             break;
@@ -237,13 +245,6 @@ QtForm::QtForm(const NativeFormState& state, NativeFormEvents& events)
     widget_->ask_for_frame();
 }
 
-QtForm::~QtForm()
-{
-    if (widget_) {
-        widget_->detach();
-    }
-}
-
 void QtForm::set_bounds(const NativeRect& bounds)
 {
     if (widget_) {
@@ -323,6 +324,12 @@ void QtForm::set_modal_owner(NativeForm* owner)
     }
     widget_->set_modal_for(owner_widget ? static_cast<xcb_window_t>(owner_widget->winId())
                                         : xcb_window_t{0});
+}
+
+std::unique_ptr<NativeForm> QtFactory::create_form(const NativeFormState& state,
+                                                   NativeFormEvents& events)
+{
+    return std::make_unique<QtForm>(state, events);
 }
 
 }  // namespace platform::qt

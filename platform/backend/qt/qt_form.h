@@ -8,6 +8,7 @@
 
 #include "controls/native_form.h"
 #include "qt_frame_extents.h"
+#include "qt_widget_events.h"
 #include "qt_window.h"
 
 namespace platform::qt {
@@ -20,7 +21,9 @@ namespace platform::qt {
 // and painted once; without an answer the frame counts as nothing until it arrives. While
 // the form is hidden its frame is the window manager's business (it takes the frame away
 // and puts it back as the form shows again), so the form is not refitted to it then.
-class FormWidget final : public QWidget, public BackendWidget {
+class FormWidget final : public QWidget,
+                         public BackendWidget,
+                         public WidgetEvents<NativeFormEvents> {
 public:
     static constexpr QPalette::ColorRole text_role = QPalette::WindowText;
 
@@ -28,9 +31,6 @@ public:
 
     void show_text(const QString& text) { setWindowTitle(text); }
     QString shown_text() const { return windowTitle(); }
-
-    // Called when the owning QtForm goes; the widget may outlive it until Qt deletes it.
-    void detach() { events_ = nullptr; }
 
     // The window manager frames every form alike, so only a form made while none is shown
     // asks it, once it knows where it is to be; asking makes the window.
@@ -86,7 +86,6 @@ private:
     void check_frame();
     void check_frame_soon();
 
-    NativeFormEvents* events_;
     QMargins fitted_;  // the frame the client area was last computed with
     // The outer rectangle the program last gave, until a frame is fitted around it.
     std::optional<NativeRect> placed_;
@@ -104,7 +103,6 @@ private:
 class QtForm final : public QtWindow<NativeForm, FormWidget> {
 public:
     QtForm(const NativeFormState& state, NativeFormEvents& events);
-    ~QtForm() override;
 
     void set_bounds(const NativeRect& bounds) override;
     NativeRect bounds() const override;

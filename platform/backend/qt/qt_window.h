@@ -25,7 +25,8 @@ protected:
 // The calls every kind answers alike on its widget, a `Widget` (a BackendWidget that says
 // how it shows its text and in which palette role). A kind overrides what it does otherwise.
 //
-// The window owns the widget. Destroyed, it hides the widget and cuts it off at once but
+// The window owns the widget. Destroyed, it detaches the widget from the control's events
+// (a widget that calls back derives from WidgetEvents), hides it and cuts it off at once but
 // deletes it later: this may run inside one of the widget's own event handlers (a button
 // whose click closes the form), and Qt must not find the widget gone when that handler
 // returns; the application flushes pending deletions before it goes. A widget whose parent
@@ -35,7 +36,13 @@ class QtWindow : public Interface, public QtWidgetOwner {
 public:
     ~QtWindow() override
     {
-        if (!widget_ || widget_->parent_takes_children_along()) {
+        if (!widget_) {
+            return;
+        }
+        if constexpr (requires(Widget & widget) { widget.detach(); }) {
+            widget_->detach();
+        }
+        if (widget_->parent_takes_children_along()) {
             return;
         }
         widget_->takes_children_along = true;

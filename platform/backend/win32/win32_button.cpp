@@ -1,5 +1,7 @@
 #include "win32_button.h"
 
+#include "win32_factory.h"
+
 namespace platform::win32 {
 
 Win32Button::Win32Button(Win32Window& parent, const NativeControlState& state,
@@ -10,7 +12,7 @@ Win32Button::Win32Button(Win32Window& parent, const NativeControlState& state,
 
 void Win32Button::set_color(NativeColor) {}
 
-std::optional<LRESULT> Win32Button::reflected(UINT message, WPARAM wparam,
+std::optional<LRESULT> Win32Button::reflected(UINT message, WPARAM wparam, LPARAM /*lparam*/,
                                               HBRUSH parent_brush) noexcept
 {
     switch (message) {
@@ -68,6 +70,13 @@ std::optional<LRESULT> Win32Button::own_message(UINT message, WPARAM wparam, LPA
             break;
     }
     return std::nullopt;
+}
+
+std::unique_ptr<NativeButton> Win32Factory::create_button(NativeWindow& parent,
+                                                          const NativeControlState& state,
+                                                          NativeButtonEvents& events)
+{
+    return std::make_unique<Win32Button>(win32_window(parent), state, fonts_, events);
 }
 
 }  // namespace platform::win32

@@ -18,7 +18,7 @@ public:
     // The system sends BN_CLICKED whether or not anyone listens; this only lets it through.
     void listen_for_clicks() override { listening_ = true; }
 
-    std::optional<LRESULT> reflected(UINT message, WPARAM wparam,
+    std::optional<LRESULT> reflected(UINT message, WPARAM wparam, LPARAM lparam,
                                      HBRUSH parent_brush) noexcept override;
 
 private:

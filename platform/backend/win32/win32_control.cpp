@@ -51,7 +51,7 @@ Win32ChildWindow::~Win32ChildWindow()
     DestroyWindow(window);
 }
 
-std::optional<LRESULT> Win32ChildWindow::reflected(UINT, WPARAM, HBRUSH) noexcept
+std::optional<LRESULT> Win32ChildWindow::reflected(UINT, WPARAM, LPARAM, HBRUSH) noexcept
 {
     return std::nullopt;
 }

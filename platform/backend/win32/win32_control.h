@@ -21,10 +21,10 @@ public:
     // The object behind one of this backend's controls; null for any other window.
     static Win32ChildWindow* of(HWND window);
 
-    // What the control answers when its parent is sent a message about it (WM_COMMAND, a
-    // WM_CTLCOLOR*), the parent's background brush given; nothing where the parent's
-    // default is to answer. The answer may destroy the parent.
-    virtual std::optional<LRESULT> reflected(UINT message, WPARAM wparam,
+    // What the control answers when its parent is sent a message about it (WM_COMMAND,
+    // WM_NOTIFY, any WM_CTLCOLOR*), the parent's background brush given; nothing where the
+    // parent's default is to answer. The answer may destroy the parent.
+    virtual std::optional<LRESULT> reflected(UINT message, WPARAM wparam, LPARAM lparam,
                                              HBRUSH parent_brush) noexcept;
 
 protected:
@@ -93,6 +93,10 @@ protected:
 // kept there.
 void place_in_tab_order(HWND window, HWND previous);
 void set_tab_stop(HWND window, bool tab_stop);
+// Gives `control` the focus if its form is the active window; on a form that is not,
+// SetFocus would activate the form, so the control is kept as the one the form focuses once
+// it is active (win32_form.cpp).
+void focus_control(HWND control);
 
 // The calls every control that takes the focus takes alike. Out of the tab order a control
 // still takes the focus when clicked; only Tab passes it by.
@@ -102,7 +106,7 @@ public:
     void set_focus() override
     {
         if (window_) {
-            SetFocus(window_);
+            focus_control(window_);
         }
     }
     bool has_focus() const override { return window_ && GetFocus() == window_; }

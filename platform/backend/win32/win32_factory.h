@@ -5,8 +5,9 @@
 
 namespace platform::win32 {
 
-// The Win32 backend's windows, one class a kind. Controls get their fonts from `fonts`,
-// which outlives the factory.
+// The Win32 backend's windows, one class a kind. Each kind's source defines the method that
+// makes it (win32_button.cpp: create_button), so a new kind adds one line here. Controls get their
+// fonts from `fonts`, which outlives the factory.
 class Win32Factory final : public NativeFactory {
 public:
     explicit Win32Factory(const FontSource& fonts) : fonts_(fonts) {}

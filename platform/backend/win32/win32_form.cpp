@@ -6,6 +6,7 @@
 
 #include "rtl/exception.h"
 #include "win32_control.h"
+#include "win32_factory.h"
 #include "win32_form_class.h"
 #include "win32_text.h"
 
@@ -170,6 +171,36 @@ void Win32Form::set_modal_owner(NativeForm* owner)
     SetWindowLongPtrW(window_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_window));
 }
 
+void focus_control(HWND control)
+{
+    HWND root = GetAncestor(control, GA_ROOT);
+    if (root && root != GetActiveWindow() && FormClass::is_form(root)) {
+        if (auto* form = reinterpret_cast<Win32Form*>(GetWindowLongPtrW(root, GWLP_USERDATA))) {
+            form->focus_when_deactivated_ = control;
+            return;
+        }
+    }
+    SetFocus(control);
+}
+
+namespace {
+
+// The control a message to its parent is about: WM_COMMAND and every WM_CTLCOLOR* name it in
+// lparam, WM_NOTIFY in the header lparam points to; null for any other message (and for a
+// WM_COMMAND from a menu or an accelerator).
+HWND named_child(UINT message, LPARAM lparam)
+{
+    if (message == WM_COMMAND || (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC)) {
+        return reinterpret_cast<HWND>(lparam);
+    }
+    if (message == WM_NOTIFY && lparam) {
+        return reinterpret_cast<const NMHDR*>(lparam)->hwndFrom;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 std::optional<LRESULT> Win32Form::form_message(UINT message, WPARAM wparam, LPARAM lparam) noexcept
 {
     switch (message) {
@@ -177,24 +208,6 @@ std::optional<LRESULT> Win32Form::form_message(UINT message, WPARAM wparam, LPAR
         case WM_CLOSE:
             events_.native_close_requested();
             return 0;
-
-        // What a control's window asks its parent for, answered by the control: a click, the
-        // colours it paints in. The answer may destroy this form: nothing touches `this`
-        // after it.
-        case WM_COMMAND:
-        case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLORBTN: {
-            const auto child = reinterpret_cast<HWND>(lparam);
-            Win32ChildWindow* control =
-                child && GetParent(child) == window_ ? Win32ChildWindow::of(child) : nullptr;
-            if (control) {
-                if (const std::optional<LRESULT> answer =
-                        control->reflected(message, wparam, brush_.get())) {
-                    return answer;
-                }
-            }
-            break;
-        }
 
         case WM_ERASEBKGND: {
             RECT client{};
@@ -228,6 +241,17 @@ std::optional<LRESULT> Win32Form::form_message(UINT message, WPARAM wparam, LPAR
             return 0;
         }
 
+        // Moved or sized, by the user dragging its frame or by anyone else: the control
+        // follows. Where a minimized window stands is the system's affair, not the user's.
+        case WM_WINDOWPOSCHANGED: {
+            const auto* position = reinterpret_cast<const WINDOWPOS*>(lparam);
+            constexpr UINT unchanged = SWP_NOMOVE | SWP_NOSIZE;
+            if ((position->flags & unchanged) != unchanged && !IsIconic(window_)) {
+                events_.native_bounds_changed(bounds());
+            }
+            break;
+        }
+
         // The destructor unhooks the window before destroying it, so this is someone else
         // destroying it (DestroyWindow from elsewhere in the process), with no WM_CLOSE first.
         case WM_NCDESTROY:
@@ -236,6 +260,17 @@ std::optional<LRESULT> Win32Form::form_message(UINT message, WPARAM wparam, LPAR
             break;
 
         default:
+            // What a control's window asks its parent for, answered by the control: a click,
+            // a notification, the colours it paints in. The answer may destroy this form:
+            // nothing touches `this` after it.
+            if (HWND child = named_child(message, lparam); child && GetParent(child) == window_) {
+                if (Win32ChildWindow* control = Win32ChildWindow::of(child)) {
+                    if (const std::optional<LRESULT> answer =
+                            control->reflected(message, wparam, lparam, brush_.get())) {
+                        return answer;
+                    }
+                }
+            }
             break;
     }
     return std::nullopt;
@@ -257,6 +292,12 @@ LRESULT CALLBACK form_procedure(HWND window, UINT message, WPARAM wparam, LPARAM
         }
     }
     return DefWindowProcW(window, message, wparam, lparam);
+}
+
+std::unique_ptr<NativeForm> Win32Factory::create_form(const NativeFormState& state,
+                                                      NativeFormEvents& events)
+{
+    return std::make_unique<Win32Form>(state, events);
 }
 
 }  // namespace platform::win32

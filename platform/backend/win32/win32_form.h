@@ -54,6 +54,7 @@ public:
 
 private:
     friend LRESULT CALLBACK form_procedure(HWND, UINT, WPARAM, LPARAM) noexcept;
+    friend void focus_control(HWND control);
     // What the form does with a message; nothing when the system's default handling is to
     // do it.
     std::optional<LRESULT> form_message(UINT message, WPARAM wparam, LPARAM lparam) noexcept;
@@ -61,8 +62,9 @@ private:
     NativeFormEvents& events_;
     bool left_to_system_ = false;
     NativeColor color_;
-    BrushHandle brush_;                      // the background
-    HWND focus_when_deactivated_ = nullptr;  // the control that had the focus
+    BrushHandle brush_;  // the background
+    // The control that had the focus, or that was given it, while the form was not active.
+    HWND focus_when_deactivated_ = nullptr;
 };
 
 }  // namespace platform::win32

@@ -1,5 +1,7 @@
 #include "win32_label.h"
 
+#include "win32_factory.h"
+
 namespace platform::win32 {
 
 Win32Label::Win32Label(Win32Window& parent, const NativeWindowState& state, const FontSource& fonts)
@@ -7,7 +9,7 @@ Win32Label::Win32Label(Win32Window& parent, const NativeWindowState& state, cons
 {
 }
 
-std::optional<LRESULT> Win32Label::reflected(UINT message, WPARAM wparam,
+std::optional<LRESULT> Win32Label::reflected(UINT message, WPARAM wparam, LPARAM /*lparam*/,
                                              HBRUSH parent_brush) noexcept
 {
     if (message != WM_CTLCOLORSTATIC) {
@@ -17,6 +19,12 @@ std::optional<LRESULT> Win32Label::reflected(UINT message, WPARAM wparam,
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, font().color);
     return reinterpret_cast<LRESULT>(parent_brush);
+}
+
+std::unique_ptr<NativeLabel> Win32Factory::create_label(NativeWindow& parent,
+                                                        const NativeWindowState& state)
+{
+    return std::make_unique<Win32Label>(win32_window(parent), state, fonts_);
 }
 
 }  // namespace platform::win32

@@ -11,7 +11,7 @@ class Win32Label final : public Win32Child<NativeLabel> {
 public:
     Win32Label(Win32Window& parent, const NativeWindowState& state, const FontSource& fonts);
 
-    std::optional<LRESULT> reflected(UINT message, WPARAM wparam,
+    std::optional<LRESULT> reflected(UINT message, WPARAM wparam, LPARAM lparam,
                                      HBRUSH parent_brush) noexcept override;
 };
 

@@ -34,6 +34,7 @@ AnsiString big5_caption()
 }
 
 struct FormEvents final : NativeFormEvents {
+    void native_bounds_changed(const NativeRect&) noexcept override {}
     void native_close_requested() noexcept override {}
     void native_destroyed() noexcept override {}
     void native_resolution_changed(int, const NativeRect&) noexcept override {}

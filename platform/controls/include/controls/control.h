@@ -113,6 +113,9 @@ protected:
     virtual void text_changed() {}
     // Called after OnClick was set.
     virtual void click_handler_set() {}
+    // Takes the bounds the user gave the native window (NativeWindowEvents) as the control's
+    // own, without setting them on the window again.
+    void keep_native_bounds(const NativeRect& bounds);
 
     friend class TWinControl;
 

@@ -99,6 +99,8 @@ protected:
 private:
     friend class ModalDisplay;  // sets the display up and restores it (modal_display.h)
 
+    // Left, Top, Width and Height follow the window as the user moves and sizes it.
+    void native_bounds_changed(const NativeRect& bounds) noexcept override;
     void native_close_requested() noexcept override;
     void native_destroyed() noexcept override;
     // Scales the controls and fonts to the new resolution and takes the suggested bounds.

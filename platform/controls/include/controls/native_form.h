@@ -8,11 +8,13 @@ struct NativeFormState : NativeWindowState {
     NativeColor color = 0;  // of the client area, which shows through labels
 };
 
-// Calls from a form's native window back into its control (see native_window.h).
-class NativeFormEvents {
+// Calls from a form's native window back into its control (see native_window.h); a move or
+// a resize by the user comes as native_bounds_changed.
+class NativeFormEvents : public NativeWindowEvents {
 public:
-    // The user asked the frame to close (its close button, Alt+F4), disabled form or not.
-    // The window stays open: the control decides what closing means.
+    // The user asked the frame to close (its close button, Alt+F4). The window stays open:
+    // the control decides what closing means. A disabled form may be asked too where the
+    // window system lets the user (a window manager's close under X11); Win32 asks none.
     virtual void native_close_requested() noexcept = 0;
     // The window system destroyed the window without asking (another program did): it is
     // gone from the screen for good. The control must end what the window was for.

@@ -60,6 +60,20 @@ struct NativeWindowState {
     bool enabled = true;
 };
 
+// Calls from a native window back into its control with state the user changed on the
+// screen, which the control takes as its own without pushing it back down: the one way such
+// state comes back. A kind whose window the user changes derives its *Events from it.
+class NativeWindowEvents {
+public:
+    // The window stands at `bounds` now, as bounds() reports it: the user or the window
+    // system moved or sized it. A set_bounds of the control's own may be reported as well,
+    // with the bounds it set.
+    virtual void native_bounds_changed(const NativeRect& bounds) noexcept = 0;
+
+protected:
+    ~NativeWindowEvents() = default;
+};
+
 // What every kind of native window does. The window exists from the moment the factory
 // returns it until it is destroyed; destroying a window destroys the toolkit's windows
 // under it along with it, so that destroying their NativeWindows afterwards only lets go

@@ -130,6 +130,15 @@ public:
         return *this;
     }
 
+    // Declares the entries of a piece several classes publish alike: `piece(*this)` adds them,
+    // in its order, where the piece stands in the chain.
+    template <class Piece>
+    ClassBuilder& with(const Piece& piece) requires std::invocable<const Piece&, ClassBuilder&>
+    {
+        piece(*this);
+        return *this;
+    }
+
     template <class F>
     ClassBuilder& field(std::string name, F* T::*member) requires std::derived_from<F, TComponent>
     {
