@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QFontDialog>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QShortcut>
 #include <QStyledItemDelegate>
@@ -110,7 +109,7 @@ EditorPanel::EditorPanel(form_editing::FormEditor& editor, Hooks hooks)
     auto* layout = new QVBoxLayout(this);
     auto* palette_label = new QLabel(
         "&Palette (Enter places one at the top left; a click "
-        "picks one to place where the form is clicked)",
+        "picks one to place where the form is clicked; F6 goes to the form)",
         this);
     palette_label->setWordWrap(true);
     palette_label->setBuddy(palette_);
@@ -169,8 +168,22 @@ EditorPanel::EditorPanel(form_editing::FormEditor& editor, Hooks hooks)
     layout->addWidget(font_);
     connect(font_, &QPushButton::clicked, this, &EditorPanel::choose_font);
 
-    auto* to_form = new QShortcut(Qt::Key_F6, this);
-    connect(to_form, &QShortcut::activated, this, [this] { hooks_.to_form(); });
+    // Wherever the panel's focus is; a field being typed in keeps its own Ctrl+Z.
+    auto shortcut = [this](QKeySequence keys, std::function<void()> action) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, std::move(action));
+    };
+    shortcut(Qt::Key_F6, [this] { hooks_.to_form(); });
+    shortcut(QKeySequence::Save, [this] { hooks_.save(); });
+    shortcut(Qt::CTRL | Qt::Key_Z, [this] {
+        editor_->undo();
+        hooks_.edited();
+    });
+    for (const QKeyCombination redo : {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_Y}) {
+        shortcut(redo, [this] {
+            editor_->redo();
+            hooks_.edited();
+        });
+    }
 
     message_->setAccessibleName("Message");
     message_->setWordWrap(true);
@@ -327,22 +340,6 @@ void EditorPanel::place_from_keyboard()
         }
         hooks_.edited();
     }
-}
-
-void EditorPanel::keyPressEvent(QKeyEvent* event)
-{
-    const bool control = event->modifiers() & Qt::ControlModifier;
-    const bool shift = event->modifiers() & Qt::ShiftModifier;
-    if (control && event->key() == Qt::Key_S) {
-        hooks_.save();
-        return;
-    }
-    if (control && (event->key() == Qt::Key_Z || event->key() == Qt::Key_Y)) {
-        event->key() == Qt::Key_Z && !shift ? editor_->undo() : editor_->redo();
-        hooks_.edited();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void EditorPanel::closeEvent(QCloseEvent* event)

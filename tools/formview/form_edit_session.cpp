@@ -168,13 +168,15 @@ void FormEditSession::rebuild()
     // Shown before the old one goes, so that the screen is never without the form.
     if (shown) {
         window->Show();
+        // The keys go to the overlay whenever the form's window is active, however it
+        // became so (a window manager may activate the new window).
+        overlay->setFocus();
     }
     window_ = std::move(window);
     overlay_ = overlay;
     shown_tree_ = std::move(tree);
     if (shown && active) {
         client->activateWindow();
-        overlay_->setFocus();
     }
 }
 
