@@ -1,6 +1,5 @@
 #include "selection_overlay.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -168,17 +167,10 @@ void SelectionOverlay::describe_selection()
         classes.join(", ") + (editor_.selection().is_form() ? ", the form itself," : "") +
         " selected in the form being edited. Arrows move, Shift+arrows size, Tab selects the "
         "next, Delete deletes, F6 goes to the panel";
-    // Assistive tools hear of each change, so that a screen reader says what is selected now.
-    if (name != accessibleName()) {
-        setAccessibleName(name);
-        QAccessibleEvent changed(this, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&changed);
-    }
-    if (description != accessibleDescription()) {
-        setAccessibleDescription(description);
-        QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&changed);
-    }
+    // Each setter tells assistive tools of the change (NameChanged, DescriptionChanged), so
+    // that a screen reader says what is selected now.
+    setAccessibleName(name);
+    setAccessibleDescription(description);
     update();
 }
 

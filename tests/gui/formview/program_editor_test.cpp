@@ -243,8 +243,9 @@ TEST_F(ProgramEditorTest, AssistiveToolsReadTheSelection)
         << form->text(QAccessible::Description).toStdString();
     EXPECT_TRUE(form->state().focusable);
 
-    // The change is announced by QAccessible events, which Qt sends only when an assistive
-    // tool is attached (none is on the offscreen platform); what they announce is read here.
+    // Qt announces the change only to an assistive tool attached, which the offscreen
+    // platform has none of (e2e.formview_edit_accessibility hears it over AT-SPI); what it
+    // announces is read here.
     select_by_tab("Label1");
     EXPECT_EQ(form->text(QAccessible::Name), "Label1");
     EXPECT_TRUE(form->text(QAccessible::Description).startsWith("TLabel selected"));
