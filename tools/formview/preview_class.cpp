@@ -66,7 +66,7 @@ std::unique_ptr<ClassInfo> make_preview_class(const Node& tree, std::ostream& ou
         if (check == RootCheck::AsBuilt) {
             check_component(*root, tree, classes);
         }
-    } else if (check == RootCheck::AsBuilt && knows_window_classes()) {
+    } else if (knows_window_classes()) {
         find_root_class(tree.class_name, tree, classes);  // throws, suggesting a near name
     }
     std::vector<std::string> handlers;
