@@ -3,7 +3,8 @@
 # it, on a copy of a description: Button1 nudged with the arrows and sized with
 # Shift+arrows, each saved with Ctrl+S and compared line by line with the original; every
 # step undone, which saves the original back byte for byte; a drag, which lands on the grid;
-# the saved file checked by formcheck; Tab and Delete; changes saved by another program; the
+# the saved file checked by formcheck; Tab and Delete; a component placed from the keyboard
+# alone, F6 going between the two windows; changes saved by another program; the
 # title marking unsaved changes; closing.
 # Usage: formview_edit_e2e.sh FORMVIEW FORMCHECK FORM ARTIFACTS_DIR
 # Prints PASS:/FAIL: lines and "N passed, M failed"; exits non-zero if anything failed.
@@ -36,7 +37,8 @@ on_exit() {
     rm -rf "$work"
     [[ $finished -eq 1 ]] || fail "the test stopped early (status $status)"
     echo "$passed passed, $failed failed"
-    [[ $failed -eq 0 ]]
+    # Said outright: errexit is off here, so a last command's status alone would be lost.
+    [[ $failed -eq 0 ]] || exit 1
 }
 trap on_exit EXIT
 
@@ -164,6 +166,33 @@ if wait_until 5 cmp -s "$artifacts/Unit2.edited.form" "$description"; then
 else
     fail "after undoing the deletion the file differs: $(diff "$artifacts/Unit2.edited.form" "$description" | paste -sd ';' -)"
 fi
+
+# Without the mouse: F6 goes to the panel, Alt+P to its palette, whose first class (TButton)
+# Enter places at the form's top left, and Ctrl+S saves; F6 goes back to the form.
+active_is() { [[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" == "$1" ]]; }
+keys F6
+wait_until 5 active_is "$panel_title" && pass "F6 in the form goes to the panel" ||
+    fail "after F6 in the form the active window is '$(xdotool getactivewindow getwindowname)'"
+keys alt+p Home Return
+sleep 0.3
+keys ctrl+s
+placed() { grep -q "object Button2: TButton" "$description"; }
+if wait_until 5 placed; then
+    pass "Alt+P, Enter and Ctrl+S place a Button2 and save it, without the mouse"
+    grep -A2 "object Button2: TButton" "$description" | grep -q "Left = 8" &&
+        pass "the keyboard's Button2 is at the top left, 8,8" ||
+        fail "Button2 is not at 8,8: $(grep -A3 "object Button2" "$description" | paste -sd ';' -)"
+else
+    fail "no Button2 saved after F6, Alt+P, Enter, Ctrl+S"
+fi
+timeout 5 xdotool windowactivate --sync "$(window_named "$panel_title")" || true
+keys F6
+wait_until 5 active_is Form2 && pass "F6 in the panel goes to the form" ||
+    fail "after F6 in the panel the active window is '$(xdotool getactivewindow getwindowname)'"
+keys ctrl+z ctrl+s
+wait_until 5 cmp -s "$artifacts/Unit2.edited.form" "$description" &&
+    pass "Button2 undone in the form and saved gives the file back" ||
+    fail "after undoing Button2 the file differs: $(diff "$artifacts/Unit2.edited.form" "$description" | paste -sd ';' -)"
 
 # Saved by another program while nothing is unsaved here: read in at once.
 sed "s/Caption = 'Form2'/Caption = 'Outside'/" "$description" >"$work/saving"

@@ -289,8 +289,8 @@ void FormEditor::resize_selection(Edges edges, int dx, int dy, Snap snap)
     step.record();
 }
 
-void FormEditor::set_property(EditedComponent& component, std::string_view name,
-                              platform::Value value)
+void FormEditor::check_value(const EditedComponent& component, std::string_view name,
+                             const platform::Value& value) const
 {
     const platform::ClassInfo* c = class_of(component);
     if (!c) {
@@ -318,9 +318,64 @@ void FormEditor::set_property(EditedComponent& component, std::string_view name,
             classes_.program_form ? *classes_.program_form : classes_.form;
         platform::check_property(form_class, *c, node, property, form_.root().source()->source);
     }
+}
+
+void FormEditor::set_property(EditedComponent& component, std::string_view name,
+                              platform::Value value)
+{
+    check_value(component, name, value);
     StepBuilder step(*this);
     set_value(step, component, name, std::move(value));
     step.record();
+}
+
+void FormEditor::set_properties(EditedComponent& component,
+                                std::vector<std::pair<std::string, platform::Value>> values)
+{
+    for (const auto& [name, value] : values) {
+        check_value(component, name, value);
+    }
+    StepBuilder step(*this);
+    for (auto& [name, value] : values) {
+        set_value(step, component, name, std::move(value));
+    }
+    step.record();
+}
+
+std::string FormEditor::problem_of(const EditedComponent& component, std::string_view name) const
+{
+    const EditedProperty* property = component.find_property(name);
+    if (!property) {
+        return {};
+    }
+    try {
+        check_value(component, name, property->value);
+    } catch (const FormError& error) {
+        return error.detail();
+    }
+    return {};
+}
+
+std::vector<std::string> FormEditor::handler_names() const
+{
+    std::vector<std::string> names;
+    if (classes_.program_form) {
+        for (const platform::MethodInfo* method : classes_.program_form->all_methods()) {
+            names.push_back(method->name);
+        }
+        return names;
+    }
+    for_each_component(form_.root(), [&](const EditedComponent& c) {
+        for (const EditedProperty& property : c.properties) {
+            const platform::PropertyInfo* info = property_info(c, property.name);
+            if (info && info->kind == platform::PropertyKind::Event &&
+                property.value.type == platform::ValueType::Ident &&
+                std::find(names.begin(), names.end(), property.value.bytes) == names.end()) {
+                names.push_back(property.value.bytes);
+            }
+        }
+    });
+    return names;
 }
 
 std::vector<std::string> FormEditor::property_names(const EditedComponent& component) const

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "description/tree.h"
@@ -75,6 +76,21 @@ public:
     // a bad one throws the loader's platform::FormError, and changes nothing. A property set
     // for the first time goes where the writer places it among the class's properties.
     void set_property(EditedComponent& component, std::string_view name, platform::Value value);
+    // Sets several properties of `component` as one step (a font dialog's name, height and
+    // style), each checked as set_property checks it; the first bad one throws, and nothing
+    // changes.
+    void set_properties(EditedComponent& component,
+                        std::vector<std::pair<std::string, platform::Value>> values);
+
+    // The loader's message for the value the description gives property `name` of
+    // `component` (a handler the program's class does not publish, say); empty when it
+    // loads or the description does not set it.
+    std::string problem_of(const EditedComponent& component, std::string_view name) const;
+
+    // The handler names an event may be given: the published methods of the program's form
+    // class when it is known (every one takes the one handler signature), else those the
+    // description already uses, once each.
+    std::vector<std::string> handler_names() const;
 
     // Takes property `name` out of `component`'s description, which then leaves it to the
     // class's default. Nothing when the description does not set it.
@@ -128,6 +144,10 @@ private:
     // The class `component`'s properties are checked against; null for a class that is not
     // registered.
     const platform::ClassInfo* class_of(const EditedComponent& component) const;
+    // Throws the loader's platform::FormError when `value` is not one property `name` of
+    // `component` may take.
+    void check_value(const EditedComponent& component, std::string_view name,
+                     const platform::Value& value) const;
     // Sets property `name` to `value` within `step`: no change when it holds that already.
     void set_value(StepBuilder& step, EditedComponent& component, std::string_view name,
                    platform::Value value);

@@ -2,11 +2,14 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontDialog>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cstdlib>
 
 #include "description/form_error.h"
 #include "property_text.h"
@@ -28,8 +31,22 @@ public:
     {
     }
 
+    // Each editor is named after its row's property (the name row's is "Name"), so that a
+    // screen reader says what is being typed.
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override
+    {
+        QWidget* editor = editor_of_kind(parent, option, index);
+        const QString property = index.siblingAtColumn(0).data().toString();
+        editor->setAccessibleName(property);
+        // On Linux a list's name is the value it shows; the description says what it is.
+        editor->setAccessibleDescription("Value of " + property);
+        return editor;
+    }
+
+private:
+    QWidget* editor_of_kind(QWidget* parent, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const
     {
         const platform::PropertyInfo* info = info_of_(index.row());
         if (!info) {
@@ -60,7 +77,6 @@ public:
                 }
                 line->setPlaceholderText("[" + elements.join(", ") + "]");
                 line->setToolTip("Elements: " + elements.join(", "));
-                line->setAccessibleName(QString::fromStdString(info->name));
                 return line;
             }
             default:
@@ -72,31 +88,12 @@ public:
         auto* box = new QComboBox(parent);
         box->setEditable(typed);
         box->addItems(choices);
-        box->setAccessibleName(QString::fromStdString(info->name));
         return box;
     }
 
-private:
     std::function<const platform::PropertyInfo*(int row)> info_of_;
     std::function<QStringList()> handlers_;
 };
-
-// Every handler name the description gives an event, once each.
-void add_handler_names(const form_editing::FormEditor& editor,
-                       const form_editing::EditedComponent& c, QStringList& names)
-{
-    for (const form_editing::EditedProperty& property : c.properties) {
-        const platform::PropertyInfo* info = editor.property_info(c, property.name);
-        const QString name = QString::fromStdString(property.value.bytes);
-        if (info && info->kind == platform::PropertyKind::Event &&
-            property.value.type == platform::ValueType::Ident && !names.contains(name)) {
-            names.push_back(name);
-        }
-    }
-    for (const auto& child : c.children) {
-        add_handler_names(editor, *child, names);
-    }
-}
 
 }  // namespace
 
@@ -106,12 +103,13 @@ EditorPanel::EditorPanel(form_editing::FormEditor& editor, Hooks hooks)
       palette_(new QListWidget(this)),
       selected_(new QLabel(this)),
       properties_(new QTableWidget(this)),
+      font_(new QPushButton("&Font...", this)),
       message_(new QLabel(this))
 {
     auto* layout = new QVBoxLayout(this);
     auto* palette_label = new QLabel(
         "&Palette (Enter places one at the top left; a click "
-        "picks one to place where the form is clicked)",
+        "picks one to place where the form is clicked; F6 goes to the form)",
         this);
     palette_label->setWordWrap(true);
     palette_label->setBuddy(palette_);
@@ -152,7 +150,9 @@ EditorPanel::EditorPanel(form_editing::FormEditor& editor, Hooks hooks)
                },
                [this] {
                    QStringList names;
-                   add_handler_names(*editor_, editor_->root(), names);
+                   for (const std::string& name : editor_->handler_names()) {
+                       names.push_back(QString::fromStdString(name));
+                   }
                    return names;
                }));
     layout->addWidget(properties_, 1);
@@ -161,6 +161,29 @@ EditorPanel::EditorPanel(form_editing::FormEditor& editor, Hooks hooks)
             value_typed(row);
         }
     });
+
+    font_->setAccessibleName("Font");
+    font_->setAccessibleDescription(
+        "Chooses the selected component's font name, height and style in a dialog");
+    layout->addWidget(font_);
+    connect(font_, &QPushButton::clicked, this, &EditorPanel::choose_font);
+
+    // Wherever the panel's focus is; a field being typed in keeps its own Ctrl+Z.
+    auto shortcut = [this](QKeySequence keys, std::function<void()> action) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, std::move(action));
+    };
+    shortcut(Qt::Key_F6, [this] { hooks_.to_form(); });
+    shortcut(QKeySequence::Save, [this] { hooks_.save(); });
+    shortcut(Qt::CTRL | Qt::Key_Z, [this] {
+        editor_->undo();
+        hooks_.edited();
+    });
+    for (const QKeyCombination redo : {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_Y}) {
+        shortcut(redo, [this] {
+            editor_->redo();
+            hooks_.edited();
+        });
+    }
 
     message_->setAccessibleName("Message");
     message_->setWordWrap(true);
@@ -189,11 +212,20 @@ void EditorPanel::refresh()
     };
     set_row(0, name_row, c.name);
     for (std::size_t i = 0; i < names.size(); ++i) {
+        const int row = static_cast<int>(i) + 1;
         const form_editing::EditedProperty* property = c.find_property(names[i]);
-        set_row(static_cast<int>(i) + 1, names[i],
-                property ? form_editing::text_of_value(property->value) : "");
+        set_row(row, names[i], property ? form_editing::text_of_value(property->value) : "");
+        // A value the build would reject (a handler the form's class does not publish) is
+        // marked, with the build's message.
+        if (const std::string problem = editor_->problem_of(c, names[i]); !problem.empty()) {
+            QTableWidgetItem* item = properties_->item(row, 1);
+            item->setForeground(QColor(0xb0, 0, 0));
+            item->setToolTip(QString::fromStdString(problem));
+            item->setData(Qt::AccessibleDescriptionRole, QString::fromStdString(problem));
+        }
     }
     filling_ = false;
+    font_->setEnabled(editor_->property_info(c, "Font.Name") != nullptr);
 }
 
 void EditorPanel::report(const std::string& message)
@@ -232,6 +264,68 @@ void EditorPanel::value_typed(int row)
     hooks_.edited();
 }
 
+void EditorPanel::choose_font()
+{
+    const form_editing::EditedComponent& c = editor_->selection().primary();
+    auto shown = [&c](const char* name) {
+        const form_editing::EditedProperty* property = c.find_property(name);
+        return property ? form_editing::text_of_value(property->value) : std::string();
+    };
+    // What the description gives, else the class's defaults (TFont's).
+    const std::string family = shown("Font.Name");
+    QFont font(QString::fromStdString(family.empty() ? "MS Sans Serif" : family));
+    font.setPixelSize(std::max(1, std::abs(static_cast<int>(c.integer("Font.Height", -11)))));
+    const std::string style = shown("Font.Style");
+    font.setBold(style.find("fsBold") != style.npos);
+    font.setItalic(style.find("fsItalic") != style.npos);
+    font.setUnderline(style.find("fsUnderline") != style.npos);
+    font.setStrikeOut(style.find("fsStrikeOut") != style.npos);
+
+    auto* dialog = new QFontDialog(font, this);
+    dialog->setOption(QFontDialog::DontUseNativeDialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QString::fromStdString("Font of " + c.name));
+    connect(dialog, &QFontDialog::fontSelected, this, &EditorPanel::font_chosen);
+    dialog->open();
+}
+
+void EditorPanel::font_chosen(const QFont& font)
+{
+    form_editing::EditedComponent& c = editor_->selection().primary();
+    const platform::PropertyInfo* name = editor_->property_info(c, "Font.Name");
+    const platform::PropertyInfo* height = editor_->property_info(c, "Font.Height");
+    const platform::PropertyInfo* style = editor_->property_info(c, "Font.Style");
+    if (!name || !height || !style) {
+        return;
+    }
+    // Height below zero is the character height in pixels; a size in points is taken at
+    // the descriptions' 96 pixels an inch.
+    const int pixels = font.pixelSize() > 0 ? font.pixelSize()
+                                            : static_cast<int>(font.pointSizeF() * 96 / 72 + 0.5);
+    QStringList elements;
+    const std::pair<bool, const char*> flags[] = {{font.bold(), "fsBold"},
+                                                  {font.italic(), "fsItalic"},
+                                                  {font.underline(), "fsUnderline"},
+                                                  {font.strikeOut(), "fsStrikeOut"}};
+    for (const auto& [on, element] : flags) {
+        if (on) {
+            elements.push_back(element);
+        }
+    }
+    report("");
+    try {
+        editor_->set_properties(
+            c, {{"Font.Name", form_editing::value_of_text(*name, font.family().toStdString())},
+                {"Font.Height",
+                 form_editing::value_of_text(*height, std::to_string(-std::max(1, pixels)))},
+                {"Font.Style", form_editing::value_of_text(
+                                   *style, "[" + elements.join(", ").toStdString() + "]")}});
+    } catch (const platform::FormError& error) {
+        report(error.detail());
+    }
+    hooks_.edited();
+}
+
 void EditorPanel::place_from_keyboard()
 {
     if (QListWidgetItem* item = palette_->currentItem()) {
@@ -246,22 +340,6 @@ void EditorPanel::place_from_keyboard()
         }
         hooks_.edited();
     }
-}
-
-void EditorPanel::keyPressEvent(QKeyEvent* event)
-{
-    const bool control = event->modifiers() & Qt::ControlModifier;
-    const bool shift = event->modifiers() & Qt::ShiftModifier;
-    if (control && event->key() == Qt::Key_S) {
-        hooks_.save();
-        return;
-    }
-    if (control && (event->key() == Qt::Key_Z || event->key() == Qt::Key_Y)) {
-        event->key() == Qt::Key_Z && !shift ? editor_->undo() : editor_->redo();
-        hooks_.edited();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void EditorPanel::closeEvent(QCloseEvent* event)

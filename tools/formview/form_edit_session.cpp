@@ -102,6 +102,7 @@ FormEditSession::FormEditSession(std::string path, std::ostream& out)
                                                     .edited = [this] { edited(); },
                                                     .may_close = [this] { return may_close(); },
                                                     .save = [this] { save(); },
+                                                    .to_form = [this] { to_form(); },
                                                 });
     rebuild();
     update_title();
@@ -126,10 +127,21 @@ void FormEditSession::show()
     overlay_->setFocus();
 }
 
+void FormEditSession::to_form()
+{
+    QWidget* form = overlay_->window();
+    form->raise();
+    form->activateWindow();
+    overlay_->setFocus();
+}
+
 void FormEditSession::rebuild()
 {
     Node tree = editor_->form().tree();
-    auto window = std::make_unique<PreviewForm>(nullptr, make_preview_class(tree, out_));
+    // What the build would reject is said in the panel (FormEditor::problem_of, binding_of);
+    // the form shows as edited.
+    auto window =
+        std::make_unique<PreviewForm>(nullptr, make_preview_class(tree, out_, RootCheck::None));
     load_component(*window, tree, loadable_classes());
     const bool shown = window_ && window_->GetVisible();
     // The new form takes the input only from an old one that had it, so that a value typed
@@ -144,6 +156,11 @@ void FormEditSession::rebuild()
             .edited = [this] { edited(); },
             .selection_changed = [this] { panel_->refresh(); },
             .save = [this] { save(); },
+            .to_panel =
+                [this] {
+                    panel_->raise();
+                    panel_->activateWindow();
+                },
             .take_class_to_place = [this] { return panel_->take_class_to_place(); },
             .report = [this](const std::string& message) { panel_->report(message); },
         });
@@ -151,13 +168,15 @@ void FormEditSession::rebuild()
     // Shown before the old one goes, so that the screen is never without the form.
     if (shown) {
         window->Show();
+        // The keys go to the overlay whenever the form's window is active, however it
+        // became so (a window manager may activate the new window).
+        overlay->setFocus();
     }
     window_ = std::move(window);
     overlay_ = overlay;
     shown_tree_ = std::move(tree);
     if (shown && active) {
         client->activateWindow();
-        overlay_->setFocus();
     }
 }
 

@@ -50,6 +50,8 @@ private:
     // description changed otherwise too.
     bool follow_bounds(const platform::Node& tree);
     void save();
+    // F6 in the panel: the form's window and its overlay take the keys.
+    void to_form();
     // Asks, when there are unsaved changes, whether to save them; false to stay.
     bool may_close();
     void update_title();

@@ -52,7 +52,7 @@ bool knows_window_classes()
 
 }  // namespace
 
-std::unique_ptr<ClassInfo> make_preview_class(const Node& tree, std::ostream& out)
+std::unique_ptr<ClassInfo> make_preview_class(const Node& tree, std::ostream& out, RootCheck check)
 {
     const ClassRegistry& classes = loadable_classes();
     if (const ClassInfo* root = classes.find(tree.class_name)) {
@@ -63,7 +63,9 @@ std::unique_ptr<ClassInfo> make_preview_class(const Node& tree, std::ostream& ou
                             tree.name);
         }
         // As the build checks it, so that what fails the build fails the preview the same way.
-        check_component(*root, tree, classes);
+        if (check == RootCheck::AsBuilt) {
+            check_component(*root, tree, classes);
+        }
     } else if (knows_window_classes()) {
         find_root_class(tree.class_name, tree, classes);  // throws, suggesting a near name
     }

@@ -18,8 +18,12 @@ namespace formview {
 // classes: a description of one is first checked against it as formcheck checks it, so that
 // a handler the class does not publish fails here as it fails the build, and a root class it
 // does not know fails with a near name suggested. The plain formview knows none, and shows any
-// form class it is given.
+// form class it is given. The editor shows a form of a known class as edited without the
+// check against it (RootCheck::None): a component deleted from a field that binds it is said
+// in its panel, and the form shows without it.
+enum class RootCheck { AsBuilt, None };
 std::unique_ptr<platform::ClassInfo> make_preview_class(const platform::Node& tree,
-                                                        std::ostream& out);
+                                                        std::ostream& out,
+                                                        RootCheck check = RootCheck::AsBuilt);
 
 }  // namespace formview

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStringList>
 
 #include "description/form_error.h"
 
@@ -155,11 +156,21 @@ void SelectionOverlay::edit(const std::function<void()>& change)
 
 void SelectionOverlay::describe_selection()
 {
-    std::string names;
+    QStringList names;
+    QStringList classes;
     for (const EditedComponent* c : editor_.selection().components()) {
-        names += (names.empty() ? "" : ", ") + c->name + ": " + c->class_name;
+        names.push_back(QString::fromStdString(c->name));
+        classes.push_back(QString::fromStdString(c->class_name));
     }
-    setAccessibleName(QString::fromStdString("Form being edited; selected " + names));
+    const QString name = names.join(", ");
+    const QString description =
+        classes.join(", ") + (editor_.selection().is_form() ? ", the form itself," : "") +
+        " selected in the form being edited. Arrows move, Shift+arrows size, Tab selects the "
+        "next, Delete deletes, F6 goes to the panel";
+    // Each setter tells assistive tools of the change (NameChanged, DescriptionChanged), so
+    // that a screen reader says what is selected now.
+    setAccessibleName(name);
+    setAccessibleDescription(description);
     update();
 }
 
@@ -265,6 +276,9 @@ void SelectionOverlay::keyPressEvent(QKeyEvent* event)
         case Qt::Key_Down:
             dy = 1;
             break;
+        case Qt::Key_F6:
+            hooks_.to_panel();
+            return;
         case Qt::Key_Escape:
             editor_.select_form();
             describe_selection();
@@ -272,9 +286,12 @@ void SelectionOverlay::keyPressEvent(QKeyEvent* event)
             return;
         case Qt::Key_Delete:
             edit([&] {
+                // Every bound component deleted is said, one line each.
+                std::string warnings;
                 for (const std::string& warning : editor_.delete_selection()) {
-                    hooks_.report(warning);
+                    warnings += (warnings.empty() ? "" : "\n") + warning;
                 }
+                hooks_.report(warnings);
             });
             return;
         case Qt::Key_Z:

@@ -12,14 +12,16 @@ namespace formview {
 
 // A transparent widget over the whole client area of the form being edited: it takes every
 // click and key meant for the form's controls, so that none reaches their handlers, and turns
-// them into edits. It draws the grid, the selection and its handles. Its parent, the form's
-// client widget, owns it.
+// them into edits. It draws the grid, the selection and its handles. For assistive tools
+// its accessible name is the selected components' names and its description their classes,
+// both announced as they change. Its parent, the form's client widget, owns it.
 class SelectionOverlay : public QWidget {
 public:
     struct Hooks {
         std::function<void()> edited;             // after a change to the form
         std::function<void()> selection_changed;  // after a change of selection alone
         std::function<void()> save;               // Ctrl+S
+        std::function<void()> to_panel;           // F6: the panel's window takes the keys
         // The class the palette has picked to be placed by the next click; empty for none.
         // Taking it disarms the palette.
         std::function<std::string()> take_class_to_place;
@@ -54,6 +56,7 @@ private:
     std::vector<Handle> handles_of(const QRect& rect) const;
     // Runs an edit, reporting a refusal, then tells the session.
     void edit(const std::function<void()>& change);
+    // Shows the selection as it is now, and tells assistive tools.
     void describe_selection();
 
     form_editing::FormEditor& editor_;

@@ -11,6 +11,7 @@
 #include "description/text_reader.h"
 #include "editing_fixture.h"
 #include "loading/component_loader.h"
+#include "property_text.h"
 
 namespace form_editing {
 namespace {
@@ -418,6 +419,51 @@ TEST_F(Unit2Editing, RefusesABadValueWithTheLoadersMessageAndChangesNothing)
     }
     EXPECT_FALSE(editor.can_undo());
     EXPECT_EQ(editor.form().text(), source);
+}
+
+TEST_F(Unit2Editing, SeveralPropertiesSetTogetherAreOneStepAndABadOneSetsNone)
+{
+    EditedComponent& form = editor.root();
+    const platform::Value bold =
+        value_of_text(*editor.property_info(form, "Font.Style"), "[fsBold]");
+    editor.set_properties(form, {{"Font.Name", string_value("Tahoma")},
+                                 {"Font.Height", integer_value(-13)},
+                                 {"Font.Style", bold}});
+    EXPECT_EQ(changes(), (std::vector<std::string>{"  Font.Height = -13", "  Font.Name = 'Tahoma'",
+                                                   "  Font.Style = [fsBold]"}));
+    ASSERT_TRUE(editor.undo());
+    EXPECT_EQ(editor.form().text(), source);
+    EXPECT_FALSE(editor.can_undo());
+
+    EXPECT_THROW(editor.set_properties(form, {{"Font.Name", string_value("Tahoma")},
+                                              {"Font.Height", ident_value("big")}}),
+                 platform::FormError);
+    EXPECT_EQ(editor.form().text(), source);
+    EXPECT_FALSE(editor.can_undo());
+}
+
+TEST_F(Unit2Editing, HandlersAreTheFormClassesMethodsAndAnUnknownOneIsMarked)
+{
+    EXPECT_EQ(editor.handler_names(), std::vector<std::string>{"Button1Click"});
+    EXPECT_EQ(editor.problem_of(named("Button1"), "OnClick"), "");
+    EXPECT_EQ(editor.problem_of(named("Button1"), "Visible"), "");  // not set: nothing to check
+
+    // A description edited elsewhere may name one the build would reject.
+    const std::string renamed = [this] {
+        std::string text = source;
+        text.replace(text.find("Button1Click"), 12, "Button1Clack");
+        return text;
+    }();
+    FormEditor edited(renamed, "Unit2.form", program_classes());
+    EXPECT_TRUE(edited.problem_of(component(edited.root(), "Button1"), "OnClick")
+                    .starts_with("handler 'Button1Clack' for 'OnClick' of 'Button1' is not a "
+                                 "published method of TForm2"));
+    EXPECT_EQ(edited.handler_names(), std::vector<std::string>{"Button1Click"});
+
+    // Without the class, any identifier will do, and the names on offer are those in use.
+    FormEditor unknown(renamed, "Unit2.form", layer_classes());
+    EXPECT_EQ(unknown.problem_of(component(unknown.root(), "Button1"), "OnClick"), "");
+    EXPECT_EQ(unknown.handler_names(), std::vector<std::string>{"Button1Clack"});
 }
 
 TEST_F(Unit2WithoutProgramClasses, AHandlerNeedOnlyBeAnIdentifierWhenTheClassIsNotKnown)
