@@ -39,7 +39,8 @@ on_exit() {
     rm -rf "$work"
     [[ $finished -eq 1 ]] || fail "the test stopped early (status $status)"
     echo "$passed passed, $failed failed"
-    [[ $failed -eq 0 ]]
+    # Said outright: a trap's last status does not become the script's.
+    [[ $failed -eq 0 ]] || exit 1
 }
 trap on_exit EXIT
 
