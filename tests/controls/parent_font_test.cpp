@@ -35,18 +35,25 @@ TEST_F(ParentFont, AControlFollowsItsParentsFontUntilItHasOneOfItsOwn)
     };
     const Case cases[] = {
         {"nothing", [](TLabel&) {}, true, {"Serif B", 20}},
-        {"its font read", [](TLabel& label) { label.GetFont()->GetHeight(); }, true,
+        {"its font read",
+         [](TLabel& label) { label.GetFont()->GetHeight(); },
+         true,
          {"Serif B", 20}},
-        {"its font changed", [](TLabel& label) { label.GetFont()->SetHeight(-14); }, false,
+        {"its font changed",
+         [](TLabel& label) { label.GetFont()->SetHeight(-14); },
+         false,
          {"Serif A", 14}},
-        {"ParentFont turned off", [](TLabel& label) { label.SetParentFont(false); }, false,
+        {"ParentFont turned off",
+         [](TLabel& label) { label.SetParentFont(false); },
+         false,
          {"Serif A", 12}},
         {"its font changed, then ParentFont on again",
          [](TLabel& label) {
              label.GetFont()->SetHeight(-14);
              label.SetParentFont(true);
          },
-         true, {"Serif B", 20}},
+         true,
+         {"Serif B", 20}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
