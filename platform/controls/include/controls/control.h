@@ -126,24 +126,25 @@ protected:
     friend class TWinControl;
 
 private:
-    int left_ = 0;
-    int top_ = 0;
-    int width_ = 0;
-    int height_ = 0;
-    AnsiString caption_;
-    bool visible_ = true;
-    bool enabled_ = true;
-    TColor color_ = clBtnFace;
-    bool parent_color_ = true;
     // Takes the parent's font again while ParentFont says so.
     void follow_parent_font();
     // Leaves the parent; `keep_font`: the font it showed becomes its own, for a control that
     // outlives the parent it leaves.
     void leave_parent(bool keep_font);
 
-    mutable std::unique_ptr<TFont> font_;  // made by GetFont()
+    int left_ = 0;
+    int top_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    AnsiString caption_;
+    TColor color_ = clBtnFace;
+    // The flags together, after the colour, so that they take one word.
+    bool visible_ = true;
+    bool enabled_ = true;
+    bool parent_color_ = true;
     bool parent_font_ = true;
     bool adopting_parent_font_ = false;
+    mutable std::unique_ptr<TFont> font_;  // made by GetFont()
     TWinControl* parent_ = nullptr;
     Event on_click_;
     std::unique_ptr<NativeWindow> native_;
