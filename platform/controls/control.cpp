@@ -15,10 +15,7 @@ const ClassInfo& TControl::static_class()
     return info;
 }
 
-TControl::TControl(TComponent* owner) : TComponent(owner)
-{
-    font_->on_change = [this] { font_changed(); };
-}
+TControl::TControl(TComponent* owner) : TComponent(owner) {}
 
 TControl::~TControl()
 {
@@ -112,21 +109,59 @@ void TControl::SetParentColor(bool parent_color)
     }
 }
 
+TFont* TControl::GetFont() const
+{
+    if (!font_) {
+        auto font = std::make_unique<TFont>();
+        if (parent_) {
+            font->Assign(parent_->shown_font());
+        }
+        // The font is the control's state, made on first use even through a const control.
+        auto* self = const_cast<TControl*>(this);
+        font->on_change = [self] {
+            if (!self->adopting_parent_font_) {
+                self->parent_font_ = false;
+            }
+            self->font_changed();
+        };
+        font_ = std::move(font);
+    }
+    return font_.get();
+}
+
+const TFont& TControl::shown_font() const
+{
+    if (!font_ && parent_) {
+        return parent_->shown_font();
+    }
+    return *GetFont();
+}
+
 void TControl::SetParentFont(bool parent_font)
 {
-    parent_font_ = parent_font;
-    if (parent_font_ && parent_) {
-        adopting_parent_font_ = true;
-        font_->Assign(*parent_->GetFont());
-        adopting_parent_font_ = false;
+    if (!parent_font) {
+        GetFont();  // the font shown until now becomes the control's own
     }
+    parent_font_ = parent_font;
+    follow_parent_font();
+}
+
+void TControl::follow_parent_font()
+{
+    if (!parent_font_ || !parent_) {
+        return;
+    }
+    if (!font_) {
+        font_changed();  // it shows the parent's font as it is now
+        return;
+    }
+    adopting_parent_font_ = true;
+    font_->Assign(parent_->shown_font());
+    adopting_parent_font_ = false;
 }
 
 void TControl::font_changed()
 {
-    if (!adopting_parent_font_) {
-        parent_font_ = false;
-    }
     if (native_) {
         native_->set_font(native_font());
     }
@@ -142,12 +177,20 @@ void TControl::SetParent(TWinControl* parent)
             AnsiString("'" + GetName() + "' is a form and cannot be placed on another control"));
     }
     if (parent_) {
-        parent_->remove_control(this);
-        destroy_native();
+        leave_parent(true);
     }
     if (parent) {
         parent->insert_control(this);
     }
+}
+
+void TControl::leave_parent(bool keep_font)
+{
+    if (keep_font) {
+        GetFont();
+    }
+    parent_->remove_control(this);
+    destroy_native();
 }
 
 void TControl::SetParentComponent(TComponent* parent)
@@ -209,15 +252,16 @@ NativeColor TControl::native_color(TColor color) const
 
 NativeFont TControl::native_font() const
 {
+    const TFont& shown = shown_font();
     NativeFont font;
-    font.face = font_->GetName().to_utf8();
-    font.pixel_height = font_->pixel_height();
-    std::uint32_t style = font_->GetStyle();
+    font.face = shown.GetName().to_utf8();
+    font.pixel_height = shown.pixel_height();
+    std::uint32_t style = shown.GetStyle();
     font.bold = style & fsBold;
     font.italic = style & fsItalic;
     font.underline = style & fsUnderline;
     font.strike_out = style & fsStrikeOut;
-    font.color = native_color(font_->GetColor());
+    font.color = native_color(shown.GetColor());
     return font;
 }
 

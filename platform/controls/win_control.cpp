@@ -20,8 +20,10 @@ TWinControl::~TWinControl()
 {
     release_weak_refs();
     destroy_native();
+    // A child this window owns goes next (~TComponent), so it need not keep the font it showed.
     while (!controls_.empty()) {
-        controls_.back()->SetParent(nullptr);
+        TControl* control = controls_.back();
+        control->leave_parent(control->Owner() != this);
     }
 }
 
@@ -155,9 +157,7 @@ void TWinControl::insert_control(TControl* control)
 {
     controls_.push_back(control);
     control->parent_ = this;
-    if (control->parent_font_) {
-        control->SetParentFont(true);
-    }
+    control->follow_parent_font();
     if (control->parent_color_) {
         control->SetParentColor(true);
     }
@@ -257,9 +257,7 @@ void TWinControl::font_changed()
 {
     TControl::font_changed();
     for (TControl* control : controls_) {
-        if (control->parent_font_) {
-            control->SetParentFont(true);
-        }
+        control->follow_parent_font();
     }
 }
 

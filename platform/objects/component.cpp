@@ -23,8 +23,8 @@ TComponent::TComponent(TComponent* owner)
 TComponent::~TComponent()
 {
     release_weak_refs();
-    while (!components_.empty()) {
-        delete components_.back();  // its destructor removes it from components_
+    while (owned_ && !owned_->components.empty()) {
+        delete owned_->components.back();  // its destructor removes it from the list
     }
     if (owner_) {
         owner_->RemoveComponent(this);
@@ -54,7 +54,7 @@ void TComponent::SetName(const std::string& name)
     }
     name_ = name;
     if (owner_ && !name_.empty()) {
-        owner_->by_name_.emplace(name_, this);
+        owner_->owned_->by_name.emplace(name_, this);
     }
 }
 
@@ -65,16 +65,16 @@ TComponent* TComponent::Components(int index) const
                                         " out of range (count " + std::to_string(ComponentCount()) +
                                         ")"));
     }
-    return components_[static_cast<std::size_t>(index)];
+    return owned_->components[static_cast<std::size_t>(index)];
 }
 
 TComponent* TComponent::FindComponent(std::string_view name) const
 {
-    if (name.empty()) {
+    if (name.empty() || !owned_) {
         return nullptr;
     }
-    auto it = by_name_.find(name);
-    return it != by_name_.end() ? it->second : nullptr;
+    auto it = owned_->by_name.find(name);
+    return it != owned_->by_name.end() ? it->second : nullptr;
 }
 
 void TComponent::InsertComponent(TComponent* component)
@@ -89,19 +89,26 @@ void TComponent::InsertComponent(TComponent* component)
     if (component->owner_) {
         component->owner_->RemoveComponent(component);
     }
-    components_.push_back(component);
+    if (!owned_) {
+        owned_ = std::make_unique<Owned>();
+    }
+    owned_->components.push_back(component);
     component->owner_ = this;
     if (!component->name_.empty()) {
-        by_name_.emplace(component->name_, component);
+        owned_->by_name.emplace(component->name_, component);
     }
 }
 
 void TComponent::RemoveComponent(TComponent* component)
 {
+    if (!owned_) {
+        return;
+    }
     // From the back: the destructor removes the last-added first.
-    auto it = std::find(components_.rbegin(), components_.rend(), component);
-    if (it != components_.rend()) {
-        components_.erase(std::next(it).base());
+    auto& components = owned_->components;
+    auto it = std::find(components.rbegin(), components.rend(), component);
+    if (it != components.rend()) {
+        components.erase(std::next(it).base());
         forget_name(component);
         component->owner_ = nullptr;
     }
@@ -109,9 +116,9 @@ void TComponent::RemoveComponent(TComponent* component)
 
 void TComponent::forget_name(TComponent* component)
 {
-    auto it = by_name_.find(component->name_);
-    if (it != by_name_.end() && it->second == component) {
-        by_name_.erase(it);
+    auto it = owned_->by_name.find(component->name_);
+    if (it != owned_->by_name.end() && it->second == component) {
+        owned_->by_name.erase(it);
     }
 }
 

@@ -20,10 +20,11 @@ void OwnAppearance::set_font(QWidget& self, const NativeFont& font, QPalette::Co
 {
     if (parent_ && parent_->asked_font_ && same_face(*parent_->asked_font_, font)) {
         font_ = parent_->font_;
+        asked_font_ = parent_->asked_font_;
     } else {
         font_ = to_qfont(font);
+        asked_font_ = std::make_shared<const NativeFont>(font);
     }
-    asked_font_ = font;
     set_role(text_role, to_qcolor(font.color));
     apply(self, true);
 }
@@ -52,13 +53,16 @@ void OwnAppearance::apply(QWidget& self, bool font_too) const
 
 void OwnAppearance::set_role(QPalette::ColorRole role, const QColor& color)
 {
-    for (auto& [asked_role, asked_color] : colors_) {
-        if (asked_role == role) {
-            asked_color = color;
+    const QRgb rgb = color.rgb();
+    for (std::uint8_t i = 0; i < color_count_; ++i) {
+        if (colors_[i].first == role) {
+            colors_[i].second = rgb;
             return;
         }
     }
-    colors_.append({role, color});
+    // Each kind of widget sets a text role and at most one background role.
+    colors_.at(color_count_) = {role, rgb};
+    ++color_count_;
 }
 
 bool OwnAppearance::inherits_font(const QWidget& self, const QWidget* parent) const
@@ -90,7 +94,9 @@ bool OwnAppearance::apply_colors(QWidget& self, const QWidget* parent) const
 {
     const QPalette inherited = parent ? parent->palette() : QApplication::palette(&self);
     QPalette own;  // no role set: resolves to the inherited palette as it is
-    for (const auto& [role, color] : colors_) {
+    for (std::uint8_t i = 0; i < color_count_; ++i) {
+        const auto [role, rgb] = colors_[i];
+        const QColor color(rgb);
         if (inherited.color(role) != color) {
             own.setColor(role, color);
         }

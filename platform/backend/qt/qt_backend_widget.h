@@ -2,8 +2,10 @@
 
 #include <QFont>
 #include <QPalette>
-#include <QVarLengthArray>
 #include <QWidget>
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -20,7 +22,8 @@ namespace platform::qt {
 // The font is kept the same way: a widget whose font is its parent's inherits it instead of
 // setting it again, which spares Qt resolving the font for the widget's screen once a
 // control; a widget asked for the font its parent was asked for shares the parent's, which
-// needs no comparing. Whatever a widget asked for is applied again to its children whenever
+// needs no comparing, and keeps the parent's record of what it asked for rather than a copy.
+// Whatever a widget asked for is applied again to its children whenever
 // its own font or palette changes, so that a child's own choice outlasts a change of its
 // parent's.
 class OwnAppearance {
@@ -42,11 +45,18 @@ private:
     bool apply_font(QWidget& self, const QWidget* parent) const;
     bool apply_colors(QWidget& self, const QWidget* parent) const;
 
+protected:
     const OwnAppearance* parent_;
+
+private:
     std::optional<QFont> font_;
-    std::optional<NativeFont> asked_font_;
-    // At most a text's and a background's.
-    QVarLengthArray<std::pair<QPalette::ColorRole, QColor>, 2> colors_;
+    // The font as asked for; only its face, size and style are read (its colour is kept with
+    // the colours).
+    std::shared_ptr<const NativeFont> asked_font_;
+    // At most a text's and a background's, each an opaque RGB colour; the first
+    // color_count_ are set.
+    std::array<std::pair<QPalette::ColorRole, QRgb>, 2> colors_{};
+    std::uint8_t color_count_ = 0;
 };
 
 // Every widget of this backend: its appearance, and whether it is being deleted together
@@ -55,13 +65,14 @@ private:
 // taking each out of its parent's list of children, a search through them).
 class BackendWidget : public OwnAppearance {
 public:
-    explicit BackendWidget(const BackendWidget* parent) : OwnAppearance(parent), parent_(parent) {}
+    explicit BackendWidget(const BackendWidget* parent) : OwnAppearance(parent) {}
 
-    bool parent_takes_children_along() const { return parent_ && parent_->takes_children_along; }
+    bool parent_takes_children_along() const
+    {
+        // The parent given to the constructor is a BackendWidget.
+        return parent_ && static_cast<const BackendWidget*>(parent_)->takes_children_along;
+    }
     bool takes_children_along = false;
-
-private:
-    const BackendWidget* parent_;
 };
 
 }  // namespace platform::qt

@@ -25,7 +25,6 @@ public:
         setContentsMargins(0, 0, 0, 0);
         setFocusPolicy(Qt::NoFocus);
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAutoFillBackground(false);
     }
 
     void show_text(const QString& text) { setText(text); }

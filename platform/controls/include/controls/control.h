@@ -50,7 +50,10 @@ public:
     bool GetParentColor() const { return parent_color_; }
     void SetParentColor(bool parent_color);
 
-    TFont* GetFont() const { return font_.get(); }
+    // The control's font. One that shows its parent's font has none of its own until this is
+    // first called (the parent's is what it shows, so many controls share one), and is given
+    // one then, of the font it shows; changing it makes the font the control's own.
+    TFont* GetFont() const;
     bool GetParentFont() const { return parent_font_; }
     void SetParentFont(bool parent_font);
 
@@ -105,9 +108,12 @@ protected:
     // The colour as the native window draws it.
     NativeColor native_color(TColor color) const;
     NativeFont native_font() const;
+    // The font the control shows: its own, or while it has none its parent's.
+    const TFont& shown_font() const;
     // Pushes the colour to the native window. A label has none of its own to show (it shows
     // its parent's behind its text), so only windowed controls do.
     virtual void color_changed() {}
+    // Called after the font the control shows changed.
     virtual void font_changed();
     // Called after the caption changed.
     virtual void text_changed() {}
@@ -120,18 +126,25 @@ protected:
     friend class TWinControl;
 
 private:
+    // Takes the parent's font again while ParentFont says so.
+    void follow_parent_font();
+    // Leaves the parent; `keep_font`: the font it showed becomes its own, for a control that
+    // outlives the parent it leaves.
+    void leave_parent(bool keep_font);
+
     int left_ = 0;
     int top_ = 0;
     int width_ = 0;
     int height_ = 0;
     AnsiString caption_;
+    TColor color_ = clBtnFace;
+    // The flags together, after the colour, so that they take one word.
     bool visible_ = true;
     bool enabled_ = true;
-    TColor color_ = clBtnFace;
     bool parent_color_ = true;
-    std::unique_ptr<TFont> font_ = std::make_unique<TFont>();
     bool parent_font_ = true;
     bool adopting_parent_font_ = false;
+    mutable std::unique_ptr<TFont> font_;  // made by GetFont()
     TWinControl* parent_ = nullptr;
     Event on_click_;
     std::unique_ptr<NativeWindow> native_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -31,7 +32,7 @@ public:
     // component of the same owner has it already.
     void SetName(const std::string& name);
 
-    int ComponentCount() const { return static_cast<int>(components_.size()); }
+    int ComponentCount() const { return owned_ ? static_cast<int>(owned_->components.size()) : 0; }
     TComponent* Components(int index) const;
     // Case-insensitive, by hash; null when there is none. An empty name finds nothing.
     TComponent* FindComponent(std::string_view name) const;
@@ -60,15 +61,22 @@ public:
 private:
     inline static long live_count_ = 0;  // components live on the GUI thread only
 
-    // Drops `component`, one of components_, from by_name_.
+    // The components this one owns.
+    struct Owned {
+        std::vector<TComponent*> components;
+        // The named ones among them, each keyed by a view of its own name_.
+        std::unordered_map<std::string_view, TComponent*, IdentifierHash, SameIdentifier> by_name;
+    };
+
+    // Drops `component`, one of those owned, from by_name.
     void forget_name(TComponent* component);
 
+    bool loading_ = false;  // first: it fits beside TObject's last member
     TComponent* owner_ = nullptr;
-    bool loading_ = false;
     std::string name_;
-    std::vector<TComponent*> components_;
-    // The named ones among components_, each keyed by a view of its own name_.
-    std::unordered_map<std::string_view, TComponent*, IdentifierHash, SameIdentifier> by_name_;
+    // Made when the first component is inserted: most components own none, and the list and
+    // its index would be most of their size.
+    std::unique_ptr<Owned> owned_;
 };
 
 // A component operation that cannot be done: an invalid or duplicate name, an index out of

@@ -28,13 +28,29 @@ protected:
     // Expires every WeakRef to this object. Destructors of classes whose destruction calls
     // out (into a toolkit, say) call it first, so nothing sees the half-destroyed object
     // as alive.
-    void release_weak_refs() { alive_.reset(); }
+    void release_weak_refs()
+    {
+        alive_.reset();
+        weak_refs_released_ = true;
+    }
 
 private:
     template <class T>
     friend class WeakRef;
+    // What a new WeakRef watches: made for the first one, as most objects never get one;
+    // nothing once the object's weak references are released, so that one made then is
+    // expired from the start.
+    std::weak_ptr<char> watch()
+    {
+        if (!alive_ && !weak_refs_released_) {
+            alive_ = std::make_shared<char>();
+        }
+        return alive_;
+    }
+
     // Expires when the object is destroyed; WeakRef watches it.
-    std::shared_ptr<char> alive_ = std::make_shared<char>();
+    std::shared_ptr<char> alive_;
+    bool weak_refs_released_ = false;
 };
 
 // A pointer that becomes null when its object is destroyed. For code that calls out (a
@@ -46,7 +62,7 @@ public:
     explicit WeakRef(T* object) : object_(object)
     {
         if (object) {
-            alive_ = object->alive_;
+            alive_ = object->watch();
         }
     }
 
