@@ -1,6 +1,7 @@
 #include "form_editor.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "description/form_error.h"
@@ -92,14 +93,12 @@ platform::Value string_value(const std::string& text)
     return value;
 }
 
-// The size a new component of class `class_name` starts with: that of the layer's controls
-// as a designer places them, and a button's for a class it does not know.
-std::pair<int, int> default_size(std::string_view class_name)
+// The size its class gives a component the description leaves unsized (the table's default
+// of its Width or Height), none for a class that sizes itself, as a label does to its text.
+std::optional<std::int64_t> default_extent(const platform::ClassInfo& c, std::string_view name)
 {
-    if (platform::same_identifier(class_name, "TLabel")) {
-        return {65, 13};
-    }
-    return {75, 25};
+    const platform::PropertyInfo* property = platform::find_property_path(c, name).property;
+    return property ? property->default_value : std::nullopt;
 }
 
 // Calls `visit` on every component from `c` down, parents before their children.
@@ -479,11 +478,13 @@ EditedComponent& FormEditor::add_component(std::string_view class_name, EditedCo
                 EditedProperty{std::string(property), std::move(value), std::nullopt});
         }
     };
-    const auto [width, height] = default_size(info->name());
     add("Left", integer_value(snap == Snap::ToGrid ? snap_to_grid(x) : x));
     add("Top", integer_value(snap == Snap::ToGrid ? snap_to_grid(y) : y));
-    add("Width", integer_value(width));
-    add("Height", integer_value(height));
+    for (const std::string_view extent : {"Width", "Height"}) {
+        if (const std::optional<std::int64_t> size = default_extent(*info, extent)) {
+            add(extent, integer_value(*size));
+        }
+    }
     add("Caption", string_value(name));
     std::int64_t tab_order = 0;
     for (const auto& sibling : parent.children) {

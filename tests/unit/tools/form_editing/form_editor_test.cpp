@@ -532,6 +532,7 @@ TEST_F(Unit2Editing, AddsAComponentWithAFreeNameItsSizeAndTheNextTabOrder)
     EXPECT_EQ(button2.integer("TabOrder"), 1);
     EXPECT_EQ(button3.integer("TabOrder"), 2);
     EXPECT_EQ(label2.find_property("TabOrder"), nullptr);  // a label has none
+    EXPECT_EQ(label2.find_property("Width"), nullptr);     // it sizes itself to its text
     EXPECT_EQ(button3.integer("Left"), 21);
 
     const std::string text = editor.form().text();
