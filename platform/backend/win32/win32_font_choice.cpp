@@ -342,6 +342,12 @@ private:
             }
         }
         answer.covers[characters] = covers(dc, characters);
+        // The face the mapper gave is the one a request by its name gives: asking about it
+        // by name next (whether it is installed, has the characters) needs no font made.
+        if (face.empty() && !answer.face.empty()) {
+            answers_.try_emplace(std::tuple(key_of(font), answer.face, BYTE{DEFAULT_CHARSET}),
+                                 answer);
+        }
         return answer;
     }
 
