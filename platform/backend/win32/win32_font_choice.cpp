@@ -25,17 +25,21 @@ bool same_face(std::wstring_view a, std::wstring_view b)
 struct ListedFace {
     std::wstring face;
     BYTE charset;
+    // Whether the listing shows the face to keep its strokes apart, as a face of bitmaps or
+    // of CFF outlines (which carry hints); a TrueType face has to be opened to tell.
+    bool shown_sharp;
 };
 
 // Called from inside the system's enumeration, which an exception must not unwind through:
 // running out of memory ends the enumeration with the faces collected so far. A face comes
 // once for each character set it has.
-int CALLBACK collect_face(const LOGFONTW* found, const TEXTMETRICW*, DWORD, LPARAM list) noexcept
+int CALLBACK collect_face(const LOGFONTW* found, const TEXTMETRICW*, DWORD type,
+                          LPARAM list) noexcept
 {
     try {
         if (found->lfFaceName[0] != L'\0' && found->lfFaceName[0] != L'@') {
             reinterpret_cast<std::vector<ListedFace>*>(list)->push_back(
-                {found->lfFaceName, found->lfCharSet});
+                {found->lfFaceName, found->lfCharSet, !(type & TRUETYPE_FONTTYPE)});
         }
         return 1;
     } catch (...) {
@@ -207,6 +211,14 @@ public:
             query.lfCharSet = DEFAULT_CHARSET;
             EnumFontFamiliesExW(dc, &query, collect_face, reinterpret_cast<LPARAM>(&listing_), 0);
             listed_ = true;
+            for (const ListedFace& listed : listing_) {
+                if (listed.shown_sharp) {
+                    shown_sharp_.push_back(listed.face);
+                }
+            }
+            std::ranges::sort(shown_sharp_, face_less);
+            shown_sharp_.erase(std::ranges::unique(shown_sharp_, same_face).begin(),
+                               shown_sharp_.end());
         }
         return listing_;
     }
@@ -260,17 +272,35 @@ private:
         }
         // Every installed face: those that declare the text's character set first, the rest
         // listed only if none of those will do (the full list is several times as long).
+        // For text beyond ASCII, in each group the faces the listing shows to keep their
+        // strokes apart go before the TrueType faces, which would each be made and opened
+        // to tell: every face made costs the system a font, and past a few the system lets
+        // go of the fonts it keeps for itself (a window's frame metrics), which it then
+        // opens again.
         const std::vector<std::wstring>& declaring = installed_faces(dc, charset);
-        for (const std::wstring& face : declaring) {
-            if (pick(face)) {
-                return face;
+        const auto pick_from = [&](const std::vector<std::wstring>& faces,
+                                   bool past_declaring) -> const std::wstring* {
+            for (const bool sharp_pass : {true, false}) {
+                if (latin && sharp_pass) {
+                    continue;
+                }
+                for (const std::wstring& face : faces) {
+                    if ((latin || shown_sharp(face) == sharp_pass) &&
+                        !(past_declaring &&
+                          std::ranges::binary_search(declaring, face, face_less)) &&
+                        pick(face)) {
+                        return &face;
+                    }
+                }
             }
+            return nullptr;
+        };
+        if (const std::wstring* face = pick_from(declaring, false)) {
+            return *face;
         }
         if (charset != DEFAULT_CHARSET) {
-            for (const std::wstring& face : installed_faces(dc, DEFAULT_CHARSET)) {
-                if (!std::ranges::binary_search(declaring, face, face_less) && pick(face)) {
-                    return face;
-                }
+            if (const std::wstring* face = pick_from(installed_faces(dc, DEFAULT_CHARSET), true)) {
+                return *face;
             }
         }
         if (!first_with_all.empty()) {
@@ -312,7 +342,19 @@ private:
             }
         }
         answer.covers[characters] = covers(dc, characters);
+        // The face the mapper gave is the one a request by its name gives: asking about it
+        // by name next (whether it is installed, has the characters) needs no font made.
+        if (face.empty() && !answer.face.empty()) {
+            answers_.try_emplace(std::tuple(key_of(font), answer.face, BYTE{DEFAULT_CHARSET}),
+                                 answer);
+        }
         return answer;
+    }
+
+    // Whether the listing shows `face` to keep its strokes apart (see ListedFace).
+    bool shown_sharp(const std::wstring& face) const
+    {
+        return std::ranges::binary_search(shown_sharp_, face, face_less);
     }
 
     // The installed faces that declare `charset` (DEFAULT_CHARSET: every face), in
@@ -336,6 +378,7 @@ private:
     std::map<std::tuple<FontKey, CodePage, std::wstring>, std::wstring> choices_;
     std::map<std::tuple<FontKey, std::wstring, BYTE>, FaceAnswer> answers_;
     std::vector<ListedFace> listing_;
+    std::vector<std::wstring> shown_sharp_;  // alphabetical
     bool listed_ = false;
     std::map<BYTE, std::vector<std::wstring>> installed_;
 };

@@ -20,7 +20,8 @@ namespace platform::win32 {
 //     every other installed face (those that declare that character set first, the rest
 //     after, each group in alphabetical order); for text beyond ASCII, the first of those
 //     that also keeps its strokes apart at small sizes (bitmaps, or hinted outlines) if one
-//     does;
+//     does, trying in each group the faces the listing shows to be bitmaps or CFF outlines
+//     before the TrueType faces, which have to be opened to show their hints;
 //   - if none has them all, the wanted face if it exists, else the mapper's sans-serif.
 // Only the face is chosen; size and style stay as the font asks. The choice is made once for
 // a font (its colour aside), the text's code page and the kind of text (the characters it
