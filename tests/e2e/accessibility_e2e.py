@@ -5,7 +5,8 @@ a frame, Form2 a dialog with the modal state while it is open; buttons and the l
 their roles and captions; focus moves are announced; the label reads the new caption after
 its button is pressed (through the button's accessible action).
 
-Run it on a session bus of its own: dbus-run-session -- accessibility_e2e.py PROGRAM ARTIFACTS
+Run it on a session bus of its own:
+  scripts/private_session_bus.sh accessibility_e2e.py PROGRAM ARTIFACTS
 Prints PASS/FAIL lines and exits 1 if any check failed.
 """
 
@@ -13,7 +14,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from x11_session import Checks, X11Session, missing_tools, wait_until  # noqa: E402
+from atspi_reader import AtspiReader, missing_for_accessibility  # noqa: E402
+from x11_session import Checks, X11Session  # noqa: E402
 
 INITIAL_CAPTION = "hi~~~~~~~~~~~~~~~~~~~~````"
 TEST_CAPTION = "標籤一測試"
@@ -21,19 +23,12 @@ TEST_CAPTION = "標籤一測試"
 
 def main():
     if len(sys.argv) != 3:
-        print("usage: dbus-run-session -- accessibility_e2e.py PROGRAM ARTIFACTS_DIR",
+        print("usage: scripts/private_session_bus.sh accessibility_e2e.py PROGRAM ARTIFACTS_DIR",
               file=sys.stderr)
         return 2
     program, artifacts = os.path.abspath(sys.argv[1]), sys.argv[2]
     checks = Checks()
-    missing = missing_tools(["Xvfb", "openbox", "xdotool", "xwininfo", "xprop"])
-    if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
-        missing.append("a session bus (run under dbus-run-session)")
-    try:
-        import pyatspi  # noqa: F401
-        from gi.repository import GLib  # noqa: F401
-    except ImportError as error:
-        missing.append(f"pyatspi ({error})")
+    missing = missing_for_accessibility()
     if missing:
         checks.check(False, f"missing: {', '.join(missing)} (bash scripts/setup.sh gui)")
         return checks.summary()
@@ -48,16 +43,14 @@ def main():
     return checks.summary()
 
 
-class Tree:
+class Tree(AtspiReader):
     def __init__(self, checks, session):
-        import pyatspi
-        from gi.repository import GLib
-        self.pyatspi = pyatspi
-        self.context = GLib.MainContext.default()
+        super().__init__("big5_caption_demo")
         self.checks = checks
         self.session = session
         self.focus_events = []  # (window name, control role, control name), as announced
-        pyatspi.Registry.registerEventListener(self.on_focus, "object:state-changed:focused")
+        self.pyatspi.Registry.registerEventListener(self.on_focus,
+                                                    "object:state-changed:focused")
 
     def on_focus(self, event):
         if event.detail1 != 1:
@@ -67,36 +60,6 @@ class Tree:
             self.focus_events.append((control.parent.name, control.getRoleName(), control.name))
         except Exception as error:  # the window may be gone by now
             self.focus_events.append(("?", "?", str(error)))
-
-    # Events reach the listener only while the main loop runs, so every wait turns it.
-    def wait(self, seconds, condition):
-        def turned():
-            while self.context.iteration(False):
-                pass
-            try:
-                return condition()
-            except Exception:  # an object that went away between two calls
-                return None
-        return wait_until(seconds, turned)
-
-    def application(self):
-        for app in self.pyatspi.Registry.getDesktop(0):
-            if app is not None and app.name == "big5_caption_demo":
-                return app
-        return None
-
-    def window(self, name):
-        app = self.application()
-        for child in app or []:
-            if child.name == name and child.getState().contains(self.pyatspi.STATE_SHOWING):
-                return child
-        return None
-
-    def find(self, window, role):
-        return self.pyatspi.findAllDescendants(window, lambda a: a.getRoleName() == role)
-
-    def states(self, accessible):
-        return {self.pyatspi.stateToString(s) for s in accessible.getState().getStates()}
 
     def check_control(self, window, role, name, what):
         found = [a for a in self.find(window, role) if a.name == name]

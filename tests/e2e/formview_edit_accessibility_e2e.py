@@ -6,7 +6,7 @@ the Font... button; the form's overlay is named after the selection and describe
 class, and a change of selection from the keyboard is announced as a change of its name.
 
 Run it on a session bus of its own:
-  dbus-run-session -- formview_edit_accessibility_e2e.py FORMVIEW FORM ARTIFACTS
+  scripts/private_session_bus.sh formview_edit_accessibility_e2e.py FORMVIEW FORM ARTIFACTS
 Prints PASS/FAIL lines and exits 1 if any check failed.
 """
 
@@ -16,25 +16,19 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from x11_session import Checks, X11Session, missing_tools, wait_until  # noqa: E402
+from atspi_reader import AtspiReader, missing_for_accessibility  # noqa: E402
+from x11_session import Checks, X11Session  # noqa: E402
 
 
 def main():
     if len(sys.argv) != 4:
-        print("usage: dbus-run-session -- formview_edit_accessibility_e2e.py FORMVIEW FORM "
-              "ARTIFACTS_DIR", file=sys.stderr)
+        print("usage: scripts/private_session_bus.sh formview_edit_accessibility_e2e.py FORMVIEW "
+              "FORM ARTIFACTS_DIR", file=sys.stderr)
         return 2
     formview, form, artifacts = (os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]),
                                  sys.argv[3])
     checks = Checks()
-    missing = missing_tools(["Xvfb", "openbox", "xdotool", "xwininfo", "xprop"])
-    if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
-        missing.append("a session bus (run under dbus-run-session)")
-    try:
-        import pyatspi  # noqa: F401
-        from gi.repository import GLib  # noqa: F401
-    except ImportError as error:
-        missing.append(f"pyatspi ({error})")
+    missing = missing_for_accessibility()
     if missing:
         checks.check(False, f"missing: {', '.join(missing)} (bash scripts/setup.sh gui)")
         return checks.summary()
@@ -53,47 +47,20 @@ def main():
     return checks.summary()
 
 
-class Editor:
+class Editor(AtspiReader):
     def __init__(self, checks, session):
-        import pyatspi
-        from gi.repository import GLib
-        self.pyatspi = pyatspi
-        self.context = GLib.MainContext.default()
+        super().__init__("formview")
         self.checks = checks
         self.session = session
         self.names_announced = []  # the overlay's names, as each change is announced
-        pyatspi.Registry.registerEventListener(self.on_name,
-                                               "object:property-change:accessible-name")
+        self.pyatspi.Registry.registerEventListener(self.on_name,
+                                                    "object:property-change:accessible-name")
 
     def on_name(self, event):
         try:
             self.names_announced.append(event.source.name)
         except Exception as error:  # the object may be gone by now
             self.names_announced.append(str(error))
-
-    # Events reach the listener only while the main loop runs, so every wait turns it.
-    def wait(self, seconds, condition):
-        def turned():
-            while self.context.iteration(False):
-                pass
-            try:
-                return condition()
-            except Exception:  # an object that went away between two calls
-                return None
-        return wait_until(seconds, turned)
-
-    def window(self, name):
-        for app in self.pyatspi.Registry.getDesktop(0):
-            if app is None or app.name != "formview":
-                continue
-            for child in app:
-                if child.name == name and child.getState().contains(self.pyatspi.STATE_SHOWING):
-                    return child
-        return None
-
-    def find(self, window, role, name=None):
-        return self.pyatspi.findAllDescendants(
-            window, lambda a: a.getRoleName() == role and (name is None or a.name == name))
 
     def one(self, window, role, name, what):
         found = self.find(window, role, name)

@@ -46,18 +46,11 @@ require_tools "bash scripts/setup.sh gui" Xvfb openbox xdotool xwininfo || exit 
 mkdir -p "$artifacts"
 
 start_xvfb "$artifacts/xvfb.log" || { fail "Xvfb did not start (see xvfb.log)"; exit 1; }
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
-export LANG=C.UTF-8 XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p "$XDG_CONFIG_HOME"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+isolate_from_session "$work"
 start_openbox "$artifacts/openbox.log" || { fail "openbox did not start (see openbox.log)"; exit 1; }
 
 window_named() { windows_named "$1" | head -n 1; }
 shows() { [[ -n $(window_named "$1") ]]; }
-client_place() {  # ID -> "left top"
-    xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X:/ { x = $4 }
-        /Absolute upper-left Y:/ { y = $4 } END { print x, y }'
-}
 
 description="$work/Unit2.form"
 cp "$form" "$description"
@@ -90,7 +83,7 @@ else
     exit 1
 fi
 form_window=$(window_named Form2)
-read -r x y <<<"$(client_place "$form_window")"
+read -r x y _ <<<"$(window_geometry "$form_window")"
 note "the form's client area is at $x,$y"
 
 # Button1 is at 336,112 (65 x 25) in the client area.
