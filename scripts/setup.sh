@@ -29,7 +29,7 @@ need_locales=()
 for group in "${@:-linux}"; do
   case "$group" in
     linux) want+=(g++ cmake ninja-build make pkg-config dpkg-dev qt6-base-dev libxcb1-dev
-                  librsvg2-bin fontconfig fonts-dejavu-core fonts-arphic-uming) ;;
+                  libfontconfig-dev librsvg2-bin fontconfig fonts-dejavu-core fonts-arphic-uming) ;;
     test)  want+=(libgtest-dev googletest clang-format desktop-file-utils appstream acl) ;;
     bench) want+=(libbenchmark-dev qt6-tools-dev libqt6opengl6-dev libx11-dev libxdamage-dev
                   libxtst-dev time python3 valgrind) ;;

@@ -28,6 +28,7 @@
 #include "controls/native_application.h"
 #include "qt_conversions.h"
 #include "qt_factory.h"
+#include "qt_font_configuration_loader.h"
 #include "qt_form_accessible.h"
 #include "resources/icon_image.h"
 #include "rtl/exception.h"
@@ -114,6 +115,7 @@ public:
         argv_[0] = program_name_.data();
         argv_[1] = nullptr;
         app_ = std::make_unique<QApplication>(argc_, argv_);
+        font_configuration_->application_started();
         // After the application has installed the widgets' own factory, which would answer
         // for a form too: Qt asks the factory installed last first. Installing twice does
         // nothing, and it answers only for forms, so it stays.
@@ -150,6 +152,7 @@ public:
         }
         waker_.reset();
         measured_.reset();
+        font_configuration_.reset();
         app_.reset();
     }
 
@@ -312,6 +315,9 @@ private:
     int argc_ = 1;
     char* argv_[2] = {};
     std::unique_ptr<QApplication> app_;
+    // Made before the constructor's body makes the QApplication, so that the fonts are read
+    // while it starts, and done with before it goes.
+    std::optional<qt::FontConfigurationLoader> font_configuration_{std::in_place};
     std::unique_ptr<QObject> waker_;
     qt::QtFactory factory_;
     struct Measured {
