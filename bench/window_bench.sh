@@ -3,13 +3,16 @@
 # with no window manager, then under openbox, then the Windows build next to the plain Win32
 # peer under Wine (openbox still running). Each program runs from a stripped copy, so that
 # the executable sizes compare code and data, not debug information.
-# Usage: window_bench.sh [--quick | --rounds N] LINUX_BUILD [WIN32_BUILD]
+# Usage: window_bench.sh [--quick | --rounds N] [--variant NAME=PROGRAM]... LINUX_BUILD
+#                        [WIN32_BUILD]
 #   without WIN32_BUILD  the Linux tables only
 #   --rounds N           N measured rounds a set-up (31 by default); more rounds narrow the
 #                        medians on a busy machine
 #   --quick              one round, no warm-up, 100 ms of stillness: shows that every program
 #                        goes through the whole sequence (a test runs it so); its figures
 #                        mean nothing
+#   --variant            another build of the program, timed in the Linux tables' rounds
+#                        right after it: a before and after measured side by side
 # Prints one Markdown table per set-up; exits non-zero if a run failed.
 set -euo pipefail
 
@@ -24,8 +27,13 @@ elif [[ "${1:-}" == --rounds && "${2:-}" =~ ^[1-9][0-9]*$ ]]; then
     rounds=$2
     shift 2
 fi
+variants=()
+while [[ "${1:-}" == --variant && "${2:-}" == ?*=?* ]]; do
+    variants+=("$2")
+    shift 2
+done
 if [[ $# -lt 1 || $# -gt 2 ]]; then
-    echo "usage: $0 [--quick] LINUX_BUILD [WIN32_BUILD]" >&2
+    echo "usage: $0 [--quick | --rounds N] [--variant NAME=PROGRAM]... LINUX_BUILD [WIN32_BUILD]" >&2
     exit 2
 fi
 linux_build=$(realpath -- "$1")
@@ -62,6 +70,14 @@ stripped() {  # STRIP PROGRAM: a stripped copy in the work folder
 ours=$(stripped strip "$linux_build/app/big5_caption_demo")
 qt_widgets=$(stripped strip "$linux_build/bench/peers/peer_qt_widgets")
 qt_uiloader=$(stripped strip "$linux_build/bench/peers/peer_qt_uiloader")
+measured=(ours="$ours")
+for variant in "${variants[@]}"; do
+    name=${variant%%=*}
+    mkdir -p "$work/$name"  # each copy in its own folder: the variants share a file name
+    copy="$work/$name/$(basename "${variant#*=}")"
+    strip -o "$copy" "${variant#*=}"
+    measured+=("$name=$copy")
+done
 
 source "$here/../scripts/private_display.sh"
 start_xvfb "$work/xvfb.log" || { echo "window_bench.sh: Xvfb did not start" >&2; exit 1; }
@@ -70,7 +86,7 @@ isolate_from_session "$work"
 
 status=0
 linux_table() {
-    "$stopwatch" "${timing[@]}" ours="$ours" peer_qt_widgets="$qt_widgets" \
+    "$stopwatch" "${timing[@]}" "${measured[@]}" peer_qt_widgets="$qt_widgets" \
         peer_qt_uiloader="$qt_uiloader" || status=1
 }
 

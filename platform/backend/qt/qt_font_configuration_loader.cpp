@@ -31,4 +31,11 @@ void FontConfigurationLoader::application_started()
     started_.notify_one();
 }
 
+void FontConfigurationLoader::wait()
+{
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+}
+
 }  // namespace platform::qt

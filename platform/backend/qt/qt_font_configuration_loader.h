@@ -22,6 +22,10 @@ public:
     // The application object exists: the thread may go on to Qt's database.
     void application_started();
 
+    // Waits until the thread is done. For the main thread's first use of the fonts once the
+    // application object exists: reading them in both threads at once would read them twice.
+    void wait();
+
 private:
     std::mutex mutex_;
     std::condition_variable_any started_;

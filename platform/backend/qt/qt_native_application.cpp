@@ -115,11 +115,17 @@ public:
         argv_[0] = program_name_.data();
         argv_[1] = nullptr;
         app_ = std::make_unique<QApplication>(argc_, argv_);
-        font_configuration_->application_started();
         // After the application has installed the widgets' own factory, which would answer
         // for a form too: Qt asks the factory installed last first. Installing twice does
         // nothing, and it answers only for forms, so it stays.
         QAccessible::installFactory(qt::form_accessible);
+        // Qt starts its accessibility bridge on the first text a control shows, and the bridge
+        // connects to the session bus, which without one in the environment starts a bus
+        // daemon: a fork of this process. Forked while the fonts' thread writes its memory,
+        // each page it touches is copied until the child has started its program, which put
+        // off Form1 by milliseconds. So the bridge starts here, before that thread goes on.
+        QAccessible::isActive();
+        font_configuration_->application_started();
         // Qt set the whole C locale from the environment; numbers written and parsed by the
         // C library (printf, strtod) must keep their '.' whatever the user's language.
         std::setlocale(LC_NUMERIC, "C");
@@ -295,6 +301,7 @@ public:
     NativeSize measure_text(const NativeFont& font, const AnsiString& text) const override
     {
         if (!measured_ || measured_->font != font) {
+            font_configuration_->wait();
             measured_.emplace(font, qt::to_qfont(font));
         }
         const QString shown = qt::to_qstring(text);
@@ -317,7 +324,7 @@ private:
     std::unique_ptr<QApplication> app_;
     // Made before the constructor's body makes the QApplication, so that the fonts are read
     // while it starts, and done with before it goes.
-    std::optional<qt::FontConfigurationLoader> font_configuration_{std::in_place};
+    mutable std::optional<qt::FontConfigurationLoader> font_configuration_{std::in_place};
     std::unique_ptr<QObject> waker_;
     qt::QtFactory factory_;
     struct Measured {

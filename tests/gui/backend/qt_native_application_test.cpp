@@ -1,5 +1,5 @@
 // The Qt backend's application: nested event loops, the error box, the window icon, the
-// screen, and the check for a display made before Qt starts.
+// screen, the fonts read while it starts, and the check for a display made before Qt starts.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QIcon>
@@ -246,6 +246,20 @@ public:
 private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
+
+// The fonts are read on a thread of their own while the application starts: an application
+// gone at once must stop and join it, at whatever step it is, and text measured at once must
+// find the fonts read, whichever thread got there first.
+TEST(QtNativeApplicationFontsTest, AnApplicationGoneAtOnceOrMeasuringAtOnceFindsTheFontsInOrder)
+{
+    for (int round = 0; round < 8; ++round) {
+        NativeApplication::create("gui_tests").reset();
+        const std::unique_ptr<NativeApplication> app = NativeApplication::create("gui_tests");
+        const NativeSize size = app->measure_text(NativeFont{"", 12}, AnsiString("Wg"));
+        EXPECT_GT(size.width, 0) << "round " << round;
+        EXPECT_GT(size.height, 0) << "round " << round;
+    }
+}
 
 TEST(QtDisplayProblemTest, NamesWhatIsMissingForThePlatformQtWouldPick)
 {
