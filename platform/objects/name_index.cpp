@@ -58,8 +58,8 @@ void NameIndex::place(TComponent* component)
 
 void NameIndex::erase(TComponent* component)
 {
-    if (slots_.empty()) {
-        return;
+    if (slots_.empty() || component->GetName().empty()) {
+        return;  // an unnamed one is never here
     }
     std::size_t hole = home(component->GetName());
     while (slots_[hole] != component) {
