@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "objects/class_builder.h"
+#include "rtl/identifier.h"
 
 namespace platform {
 
@@ -49,12 +50,13 @@ void TComponent::SetName(const std::string& name)
                                             owner_->GetName() + "'"));
         }
     }
+    // The owner's index reads name_, so the name changes while this is out of it.
     if (owner_) {
-        owner_->forget_name(this);
+        owner_->owned_->names.erase(this);
     }
     name_ = name;
     if (owner_ && !name_.empty()) {
-        owner_->owned_->by_name.emplace(name_, this);
+        owner_->owned_->names.insert(this);
     }
 }
 
@@ -73,8 +75,7 @@ TComponent* TComponent::FindComponent(std::string_view name) const
     if (name.empty() || !owned_) {
         return nullptr;
     }
-    auto it = owned_->by_name.find(name);
-    return it != owned_->by_name.end() ? it->second : nullptr;
+    return owned_->names.find(name);
 }
 
 void TComponent::InsertComponent(TComponent* component)
@@ -95,7 +96,7 @@ void TComponent::InsertComponent(TComponent* component)
     owned_->components.push_back(component);
     component->owner_ = this;
     if (!component->name_.empty()) {
-        owned_->by_name.emplace(component->name_, component);
+        owned_->names.insert(component);
     }
 }
 
@@ -109,16 +110,8 @@ void TComponent::RemoveComponent(TComponent* component)
     auto it = std::find(components.rbegin(), components.rend(), component);
     if (it != components.rend()) {
         components.erase(std::next(it).base());
-        forget_name(component);
+        owned_->names.erase(component);
         component->owner_ = nullptr;
-    }
-}
-
-void TComponent::forget_name(TComponent* component)
-{
-    auto it = owned_->by_name.find(component->name_);
-    if (it != owned_->by_name.end() && it->second == component) {
-        owned_->by_name.erase(it);
     }
 }
 

@@ -3,12 +3,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "objects/name_index.h"
 #include "objects/object.h"
 #include "rtl/exception.h"
-#include "rtl/identifier.h"
 
 namespace platform {
 
@@ -64,12 +63,9 @@ private:
     // The components this one owns.
     struct Owned {
         std::vector<TComponent*> components;
-        // The named ones among them, each keyed by a view of its own name_.
-        std::unordered_map<std::string_view, TComponent*, IdentifierHash, SameIdentifier> by_name;
+        // The named ones among them, by name.
+        NameIndex names;
     };
-
-    // Drops `component`, one of those owned, from by_name.
-    void forget_name(TComponent* component);
 
     bool loading_ = false;  // first: it fits beside TObject's last member
     TComponent* owner_ = nullptr;
