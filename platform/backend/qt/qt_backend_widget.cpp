@@ -16,28 +16,36 @@ bool same_face(const NativeFont& a, const NativeFont& b)
 
 }  // namespace
 
+const QWidget* OwnAppearance::parent_of(const QWidget& self)
+{
+    return self.isWindow() ? nullptr : self.parentWidget();
+}
+
 void OwnAppearance::set_font(QWidget& self, const NativeFont& font, QPalette::ColorRole text_role)
 {
-    if (parent_ && parent_->asked_font_ && same_face(*parent_->asked_font_, font)) {
-        font_ = parent_->font_;
-        asked_font_ = parent_->asked_font_;
+    const auto* parent = dynamic_cast<const OwnAppearance*>(parent_of(self));
+    const AskedFont* parents = parent ? parent->font_.data() : nullptr;
+    if (parents && parents->asked == font) {
+        font_.reset(parents);
+    } else if (parents && same_face(parents->asked, font)) {
+        font_.reset(new AskedFont(font, parents->font));
     } else {
-        font_ = to_qfont(font);
-        asked_font_ = std::make_shared<const NativeFont>(font);
+        font_.reset(new AskedFont(font, to_qfont(font)));
     }
-    set_role(text_role, to_qcolor(font.color));
+    text_role_ = text_role;
     apply(self, true);
 }
 
 void OwnAppearance::set_color(QWidget& self, QPalette::ColorRole role, const QColor& color)
 {
-    set_role(role, color);
+    face_role_ = role;
+    face_color_ = color.rgb();
     apply(self, false);
 }
 
 void OwnAppearance::apply(QWidget& self, bool font_too) const
 {
-    const QWidget* parent = self.isWindow() ? nullptr : self.parentWidget();
+    const QWidget* parent = parent_of(self);
     const bool font_changed = font_too && apply_font(self, parent);
     const bool palette_changed = apply_colors(self, parent);
     if (!font_changed && !palette_changed) {
@@ -51,27 +59,14 @@ void OwnAppearance::apply(QWidget& self, bool font_too) const
     }
 }
 
-void OwnAppearance::set_role(QPalette::ColorRole role, const QColor& color)
-{
-    const QRgb rgb = color.rgb();
-    for (std::uint8_t i = 0; i < color_count_; ++i) {
-        if (colors_[i].first == role) {
-            colors_[i].second = rgb;
-            return;
-        }
-    }
-    // Each kind of widget sets a text role and at most one background role.
-    colors_.at(color_count_) = {role, rgb};
-    ++color_count_;
-}
-
 bool OwnAppearance::inherits_font(const QWidget& self, const QWidget* parent) const
 {
-    if (parent_ && parent_->font_ && font_->isCopyOf(*parent_->font_)) {
+    const auto* look = dynamic_cast<const OwnAppearance*>(parent);
+    if (look && look->font_ && font_->font.isCopyOf(look->font_->font)) {
         return true;
     }
     const QFont inherited = parent ? parent->font() : QApplication::font(&self);
-    return font_->resolve(inherited) == inherited;
+    return font_->font.resolve(inherited) == inherited;
 }
 
 bool OwnAppearance::apply_font(QWidget& self, const QWidget* parent) const
@@ -80,7 +75,7 @@ bool OwnAppearance::apply_font(QWidget& self, const QWidget* parent) const
         return false;
     }
     if (!inherits_font(self, parent)) {
-        self.setFont(*font_);
+        self.setFont(font_->font);
         return true;
     }
     if (!self.testAttribute(Qt::WA_SetFont)) {
@@ -94,12 +89,16 @@ bool OwnAppearance::apply_colors(QWidget& self, const QWidget* parent) const
 {
     const QPalette inherited = parent ? parent->palette() : QApplication::palette(&self);
     QPalette own;  // no role set: resolves to the inherited palette as it is
-    for (std::uint8_t i = 0; i < color_count_; ++i) {
-        const auto [role, rgb] = colors_[i];
-        const QColor color(rgb);
+    const auto take = [&](QPalette::ColorRole role, const QColor& color) {
         if (inherited.color(role) != color) {
             own.setColor(role, color);
         }
+    };
+    if (font_) {
+        take(text_role_, to_qcolor(font_->asked.color));
+    }
+    if (face_role_ != QPalette::NoRole) {
+        take(face_role_, QColor(face_color_));
     }
     if (own.resolveMask() == 0 && !self.testAttribute(Qt::WA_SetPalette)) {
         return false;

@@ -1,13 +1,10 @@
 #pragma once
 
+#include <QExplicitlySharedDataPointer>
 #include <QFont>
 #include <QPalette>
+#include <QSharedData>
 #include <QWidget>
-#include <array>
-#include <cstdint>
-#include <memory>
-#include <optional>
-#include <utility>
 
 #include "controls/native_window.h"
 
@@ -26,37 +23,43 @@ namespace platform::qt {
 // Whatever a widget asked for is applied again to its children whenever
 // its own font or palette changes, so that a child's own choice outlasts a change of its
 // parent's.
+//
+// Every widget of a window of thousands carries this, so it is kept small: the font asked
+// for, with its colour (the text's), is a record shared with the parent's whenever it is the
+// parent's, and made only for a widget asked for another; the face's colour is kept in
+// place. The parent's appearance is found from the parent widget when it is needed.
 class OwnAppearance {
 public:
-    // `parent` is the parent widget's, null for a form. Qt deletes a child widget along with
-    // its parent, so the parent's outlives this.
-    explicit OwnAppearance(const OwnAppearance* parent) : parent_(parent) {}
-    virtual ~OwnAppearance() = default;
-
     // The font's colour is the text's, in `text_role`.
     void set_font(QWidget& self, const NativeFont& font, QPalette::ColorRole text_role);
+    // The face's colour, in a role other than the text's.
     void set_color(QWidget& self, QPalette::ColorRole role, const QColor& color);
 
+protected:
+    OwnAppearance() = default;
+    ~OwnAppearance() = default;
+
 private:
+    // A font as asked for, its colour the text's, and as Qt shows it.
+    struct AskedFont : QSharedData {
+        AskedFont(const NativeFont& asked, const QFont& font) : asked(asked), font(font) {}
+        NativeFont asked;
+        QFont font;
+    };
+
+    // The widget `self` inherits from: null for a window.
+    static const QWidget* parent_of(const QWidget& self);
+
     void apply(QWidget& self, bool font_too) const;
-    void set_role(QPalette::ColorRole role, const QColor& color);
     // A font still shared with the parent's is what the parent shows, whatever it inherits.
     bool inherits_font(const QWidget& self, const QWidget* parent) const;
     bool apply_font(QWidget& self, const QWidget* parent) const;
     bool apply_colors(QWidget& self, const QWidget* parent) const;
 
-protected:
-    const OwnAppearance* parent_;
-
-private:
-    std::optional<QFont> font_;
-    // The font as asked for; only its face, size and style are read (its colour is kept with
-    // the colours).
-    std::shared_ptr<const NativeFont> asked_font_;
-    // At most a text's and a background's, each an opaque RGB colour; the first
-    // color_count_ are set.
-    std::array<std::pair<QPalette::ColorRole, QRgb>, 2> colors_{};
-    std::uint8_t color_count_ = 0;
+    QExplicitlySharedDataPointer<const AskedFont> font_;  // null until a font is asked for
+    QRgb face_color_ = 0;                                 // opaque
+    QPalette::ColorRole text_role_ : 8 = QPalette::NoRole;
+    QPalette::ColorRole face_role_ : 8 = QPalette::NoRole;  // none until a colour is asked for
 };
 
 // Every widget of this backend: its appearance, and whether it is being deleted together
@@ -65,12 +68,11 @@ private:
 // taking each out of its parent's list of children, a search through them).
 class BackendWidget : public OwnAppearance {
 public:
-    explicit BackendWidget(const BackendWidget* parent) : OwnAppearance(parent) {}
-
-    bool parent_takes_children_along() const
+    // `self` is the widget this is part of.
+    static bool parent_takes_children_along(const QWidget& self)
     {
-        // The parent given to the constructor is a BackendWidget.
-        return parent_ && static_cast<const BackendWidget*>(parent_)->takes_children_along;
+        const auto* parent = dynamic_cast<const BackendWidget*>(self.parentWidget());
+        return parent && parent->takes_children_along;
     }
     bool takes_children_along = false;
 };

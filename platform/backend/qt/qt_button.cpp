@@ -6,9 +6,8 @@
 
 namespace platform::qt {
 
-ButtonWidget::ButtonWidget(QWidget& parent, const BackendWidget& parent_look,
-                           NativeButtonEvents& events)
-    : QPushButton(&parent), BackendWidget(&parent_look), WidgetEvents(events)
+ButtonWidget::ButtonWidget(QWidget& parent, NativeButtonEvents& events)
+    : QPushButton(&parent), WidgetEvents(events)
 {
     setAutoDefault(false);
     setDefault(false);
@@ -58,9 +57,8 @@ void ButtonWidget::keyReleaseEvent(QKeyEvent* event)
     QPushButton::keyReleaseEvent(event);
 }
 
-QtButton::QtButton(QWidget& parent, const BackendWidget& parent_look,
-                   const NativeControlState& state, NativeButtonEvents& events)
-    : QtControl(new ButtonWidget(parent, parent_look, events), state)
+QtButton::QtButton(QWidget& parent, const NativeControlState& state, NativeButtonEvents& events)
+    : QtControl(new ButtonWidget(parent, events), state)
 {
 }
 
@@ -68,8 +66,7 @@ std::unique_ptr<NativeButton> QtFactory::create_button(NativeWindow& parent,
                                                        const NativeControlState& state,
                                                        NativeButtonEvents& events)
 {
-    QtWidgetOwner& on = qt_window(parent);
-    return std::make_unique<QtButton>(*on.widget(), *on.backend_widget(), state, events);
+    return std::make_unique<QtButton>(*qt_window(parent).widget(), state, events);
 }
 
 void QtButton::listen_for_clicks()

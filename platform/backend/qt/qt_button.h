@@ -19,7 +19,7 @@ public:
     static constexpr QPalette::ColorRole text_role = QPalette::ButtonText;
     static constexpr QPalette::ColorRole face_role = QPalette::Button;
 
-    ButtonWidget(QWidget& parent, const BackendWidget& parent_look, NativeButtonEvents& events);
+    ButtonWidget(QWidget& parent, NativeButtonEvents& events);
 
     void show_text(const QString& text) { setText(text); }
     QString shown_text() const { return text(); }
@@ -38,8 +38,7 @@ private:
 // A push button: a QPushButton that clicks on Enter as well (see ButtonWidget).
 class QtButton final : public QtControl<NativeButton, ButtonWidget> {
 public:
-    QtButton(QWidget& parent, const BackendWidget& parent_look, const NativeControlState& state,
-             NativeButtonEvents& events);
+    QtButton(QWidget& parent, const NativeControlState& state, NativeButtonEvents& events);
 
     void listen_for_clicks() override;
 };

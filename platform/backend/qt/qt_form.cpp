@@ -14,7 +14,7 @@
 namespace platform::qt {
 
 FormWidget::FormWidget(NativeFormEvents& events)
-    : QWidget(nullptr, Qt::Window), BackendWidget(nullptr), WidgetEvents(events)
+    : QWidget(nullptr, Qt::Window), WidgetEvents(events)
 {
     setAutoFillBackground(true);
 }

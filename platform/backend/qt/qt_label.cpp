@@ -4,8 +4,8 @@
 
 namespace platform::qt {
 
-QtLabel::QtLabel(QWidget& parent, const BackendWidget& parent_look, const NativeWindowState& state)
-    : QtWindow(new LabelWidget(parent, parent_look), state)
+QtLabel::QtLabel(QWidget& parent, const NativeWindowState& state)
+    : QtWindow(new LabelWidget(parent), state)
 {
     QtWindow::set_bounds(state.bounds);
     QtWindow::set_visible(state.visible);
@@ -14,8 +14,7 @@ QtLabel::QtLabel(QWidget& parent, const BackendWidget& parent_look, const Native
 std::unique_ptr<NativeLabel> QtFactory::create_label(NativeWindow& parent,
                                                      const NativeWindowState& state)
 {
-    QtWidgetOwner& on = qt_window(parent);
-    return std::make_unique<QtLabel>(*on.widget(), *on.backend_widget(), state);
+    return std::make_unique<QtLabel>(*qt_window(parent).widget(), state);
 }
 
 }  // namespace platform::qt

@@ -13,8 +13,7 @@ class LabelWidget final : public QLabel, public BackendWidget {
 public:
     static constexpr QPalette::ColorRole text_role = QPalette::WindowText;
 
-    LabelWidget(QWidget& parent, const BackendWidget& parent_look)
-        : QLabel(&parent), BackendWidget(&parent_look)
+    explicit LabelWidget(QWidget& parent) : QLabel(&parent)
     {
         setTextFormat(Qt::PlainText);
         setTextInteractionFlags(Qt::NoTextInteraction);
@@ -34,7 +33,7 @@ public:
 // Static text: a QLabel showing its text as it is, on one line, from the top-left corner.
 class QtLabel final : public QtWindow<NativeLabel, LabelWidget> {
 public:
-    QtLabel(QWidget& parent, const BackendWidget& parent_look, const NativeWindowState& state);
+    QtLabel(QWidget& parent, const NativeWindowState& state);
 };
 
 }  // namespace platform::qt

@@ -16,7 +16,6 @@ class QtWidgetOwner {
 public:
     // The widget; null once Qt has deleted it with its parent's.
     virtual QWidget* widget() const = 0;
-    virtual const BackendWidget* backend_widget() const = 0;
 
 protected:
     ~QtWidgetOwner() = default;
@@ -42,7 +41,7 @@ public:
         if constexpr (requires(Widget & widget) { widget.detach(); }) {
             widget_->detach();
         }
-        if (widget_->parent_takes_children_along()) {
+        if (BackendWidget::parent_takes_children_along(*widget_)) {
             return;
         }
         widget_->takes_children_along = true;
@@ -55,7 +54,6 @@ public:
     }
 
     QWidget* widget() const override { return widget_.data(); }
-    const BackendWidget* backend_widget() const override { return widget_.data(); }
 
     void set_bounds(const NativeRect& bounds) override
     {

@@ -345,6 +345,56 @@ TEST_F(QtNativeWindowTest, FontAskedForStaysWhenTheFormsFontChanges)
     EXPECT_FALSE(QFontInfo(qt::widget_of(*own)->font()).bold());
 }
 
+// What a control was asked for outlasts a change of its form's font and colour, whether it
+// was the form's font and colour at the time, the form's face in a colour of its own, or a
+// face colour of its own; in what it was not asked for it follows the form.
+TEST_F(QtNativeWindowTest, ControlsKeepWhatTheyAskedForAndFollowTheFormInTheRest)
+{
+    const NativeFont form_font{"DejaVu Sans", 12, false, false, false, false, 0x00102030};
+    NativeFont red_font = form_font;
+    red_font.color = 0x000000FF;
+    form_->set_font(form_font);
+    std::unique_ptr<NativeLabel> same = make_label(*form_, {10, 10, 150, 20}, form_font);
+    std::unique_ptr<NativeLabel> red = make_label(*form_, {10, 40, 150, 20}, red_font);
+    std::unique_ptr<NativeButton> green = make_button(*form_, {10, 70, 75, 25}, form_font);
+    green->set_color(0x0000FF00);
+    QWidget* const same_widget = qt::widget_of(*same);
+    QWidget* const red_widget = qt::widget_of(*red);
+    QWidget* const green_widget = qt::widget_of(*green);
+    const QColor asked_text(0x30, 0x20, 0x10);
+
+    for (QWidget* widget : {same_widget, red_widget, green_widget}) {
+        EXPECT_FALSE(widget->testAttribute(Qt::WA_SetFont)) << widget->metaObject()->className();
+    }
+    EXPECT_FALSE(same_widget->testAttribute(Qt::WA_SetPalette));
+    EXPECT_EQ(red_widget->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
+    EXPECT_EQ(green_widget->palette().color(QPalette::Button), QColor(0, 0xFF, 0));
+    EXPECT_EQ(green_widget->palette().color(QPalette::ButtonText), asked_text);
+
+    form_->set_font({"DejaVu Serif", 20, false, false, false, false, 0x00FF0000});
+    form_->set_color(0x00336699);
+    const QColor form_colour(0x99, 0x66, 0x33);
+    for (QWidget* widget : {same_widget, red_widget, green_widget}) {
+        const QFontInfo info(widget->font());
+        EXPECT_EQ(info.family(), QStringLiteral("DejaVu Sans"))
+            << widget->metaObject()->className();
+        EXPECT_EQ(info.pixelSize(), 12) << widget->metaObject()->className();
+    }
+    EXPECT_EQ(same_widget->palette().color(QPalette::WindowText), asked_text);
+    EXPECT_EQ(same_widget->palette().color(QPalette::Window), form_colour);
+    EXPECT_EQ(red_widget->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
+    EXPECT_EQ(red_widget->palette().color(QPalette::Window), form_colour);
+    EXPECT_EQ(green_widget->palette().color(QPalette::Button), QColor(0, 0xFF, 0));
+    EXPECT_EQ(green_widget->palette().color(QPalette::ButtonText), asked_text);
+
+    // The form back in what the label was asked for, the label has nothing of its own again.
+    form_->set_font(form_font);
+    EXPECT_FALSE(same_widget->testAttribute(Qt::WA_SetFont));
+    EXPECT_FALSE(same_widget->testAttribute(Qt::WA_SetPalette));
+    EXPECT_EQ(same_widget->palette().color(QPalette::Window), form_colour);
+    EXPECT_EQ(red_widget->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
+}
+
 // A window destroyed on its own has its widget deleted once the event loop runs; windows
 // destroyed after their form's leave their widgets to go with the form's, so that Qt does
 // not take each out of the form's children on its own.
