@@ -119,12 +119,6 @@ public:
         // for a form too: Qt asks the factory installed last first. Installing twice does
         // nothing, and it answers only for forms, so it stays.
         QAccessible::installFactory(qt::form_accessible);
-        // Qt starts its accessibility bridge on the first text a control shows, and the bridge
-        // connects to the session bus, which without one in the environment starts a bus
-        // daemon: a fork of this process. Forked while the fonts' thread writes its memory,
-        // each page it touches is copied until the child has started its program, which put
-        // off Form1 by milliseconds. So the bridge starts here, before that thread goes on.
-        QAccessible::isActive();
         font_configuration_->application_started();
         // Qt set the whole C locale from the environment; numbers written and parsed by the
         // C library (printf, strtod) must keep their '.' whatever the user's language.
