@@ -1,53 +1,18 @@
 // Whether Qt will find a display, found out before Qt is started: a QApplication that finds
 // none aborts the process with a core dump. Qt picks its platform from the environment only
 // (the command line it is given holds nothing else), so this reads the same variables.
-#include <cstdlib>
 #include <string>
-#include <vector>
 
 #include <errno.h>
 #include <sys/stat.h>
 #include <xcb/xcb.h>
 
 #include "controls/native_application.h"
+#include "qt_platform_choice.h"
 
 namespace platform {
 
 namespace {
-
-std::string environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-// QT_QPA_PLATFORM is one platform or a ';'-separated list Qt tries in turn, each name
-// optionally followed by ":options". Unset, Qt tries Wayland first in a Wayland session.
-std::vector<std::string> platforms_qt_tries()
-{
-    const std::string setting = environment("QT_QPA_PLATFORM");
-    if (setting.empty()) {
-        if (environment("XDG_SESSION_TYPE") == "wayland") {
-            return {"wayland", "xcb"};
-        }
-        return {"xcb"};
-    }
-    std::vector<std::string> names;
-    std::size_t start = 0;
-    while (start <= setting.size()) {
-        std::size_t end = setting.find(';', start);
-        if (end == std::string::npos) {
-            end = setting.size();
-        }
-        std::string entry = setting.substr(start, end - start);
-        entry = entry.substr(0, entry.find(':'));
-        if (!entry.empty()) {
-            names.push_back(entry);
-        }
-        start = end + 1;
-    }
-    return names;
-}
 
 bool x_server_accepts_connection()
 {
@@ -62,12 +27,12 @@ bool x_server_accepts_connection()
 // $XDG_RUNTIME_DIR unless the name is an absolute path.
 bool wayland_socket_exists()
 {
-    std::string name = environment("WAYLAND_DISPLAY");
+    std::string name = qt::environment("WAYLAND_DISPLAY");
     if (name.empty()) {
         name = "wayland-0";
     }
     if (name.front() != '/') {
-        const std::string runtime_dir = environment("XDG_RUNTIME_DIR");
+        const std::string runtime_dir = qt::environment("XDG_RUNTIME_DIR");
         if (runtime_dir.empty()) {
             return false;
         }
@@ -87,19 +52,19 @@ std::string NativeApplication::display_problem()
             reasons += (reasons.empty() ? "" : " and ") + reason;
         }
     };
-    for (const std::string& platform : platforms_qt_tries()) {
+    for (const std::string& platform : qt::platforms_qt_tries()) {
         if (platform == "xcb") {
             if (x_server_accepts_connection()) {
                 return "";
             }
-            const std::string display = environment("DISPLAY");
+            const std::string display = qt::environment("DISPLAY");
             add_reason(display.empty() ? "DISPLAY is not set"
                                        : "the X server at DISPLAY=" + display + " does not answer");
         } else if (platform.rfind("wayland", 0) == 0) {
             if (wayland_socket_exists()) {
                 return "";
             }
-            const std::string display = environment("WAYLAND_DISPLAY");
+            const std::string display = qt::environment("WAYLAND_DISPLAY");
             add_reason(display.empty()
                            ? "WAYLAND_DISPLAY is not set"
                            : "no Wayland compositor listens at WAYLAND_DISPLAY=" + display);

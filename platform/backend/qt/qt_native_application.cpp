@@ -30,6 +30,7 @@
 #include "qt_factory.h"
 #include "qt_font_configuration_loader.h"
 #include "qt_form_accessible.h"
+#include "qt_platform_choice.h"
 #include "resources/icon_image.h"
 #include "rtl/exception.h"
 
@@ -114,12 +115,19 @@ public:
     {
         argv_[0] = program_name_.data();
         argv_[1] = nullptr;
+        // Beside a window system's start-up the fonts are read while Qt waits on it; offscreen
+        // the first text comes at once, and a thread would only hold what it read apart.
+        if (qt::first_platform_has_window_system()) {
+            font_configuration_.emplace();
+        }
         app_ = std::make_unique<QApplication>(argc_, argv_);
         // After the application has installed the widgets' own factory, which would answer
         // for a form too: Qt asks the factory installed last first. Installing twice does
         // nothing, and it answers only for forms, so it stays.
         QAccessible::installFactory(qt::form_accessible);
-        font_configuration_->application_started();
+        if (font_configuration_) {
+            font_configuration_->application_started();
+        }
         // Qt set the whole C locale from the environment; numbers written and parsed by the
         // C library (printf, strtod) must keep their '.' whatever the user's language.
         std::setlocale(LC_NUMERIC, "C");
@@ -295,7 +303,9 @@ public:
     NativeSize measure_text(const NativeFont& font, const AnsiString& text) const override
     {
         if (!measured_ || measured_->font != font) {
-            font_configuration_->wait();
+            if (font_configuration_) {
+                font_configuration_->wait();
+            }
             measured_.emplace(font, qt::to_qfont(font));
         }
         const QString shown = qt::to_qstring(text);
@@ -316,9 +326,9 @@ private:
     int argc_ = 1;
     char* argv_[2] = {};
     std::unique_ptr<QApplication> app_;
-    // Made before the constructor's body makes the QApplication, so that the fonts are read
-    // while it starts, and done with before it goes.
-    mutable std::optional<qt::FontConfigurationLoader> font_configuration_{std::in_place};
+    // Made before the QApplication, so that the fonts are read while it starts, and done with
+    // before it goes; none without a window system.
+    mutable std::optional<qt::FontConfigurationLoader> font_configuration_;
     std::unique_ptr<QObject> waker_;
     qt::QtFactory factory_;
     struct Measured {

@@ -2,6 +2,7 @@
 // screen, the fonts read while it starts, and the check for a display made before Qt starts.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include "controls/native_application.h"
+#include "qt_font_configuration_loader.h"
+#include "qt_platform_choice.h"
 #include "resources/icon_image.h"
 #include "resources/resource_not_found_error.h"
 #include "rtl/exception.h"
@@ -247,17 +250,53 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-// The fonts are read on a thread of their own while the application starts: an application
-// gone at once must stop and join it, at whatever step it is, and text measured at once must
-// find the fonts read, whichever thread got there first.
-TEST(QtNativeApplicationFontsTest, AnApplicationGoneAtOnceOrMeasuringAtOnceFindsTheFontsInOrder)
+// The thread that reads the fonts while the application starts: stopped and joined at
+// whatever step it is when it goes, before the application exists or while it reads, and
+// waited for until Qt's database is read.
+TEST(QtFontConfigurationLoaderTest, StopsAtAnyStepAndIsWaitedForUntilTheFontsAreRead)
 {
-    for (int round = 0; round < 8; ++round) {
-        NativeApplication::create("gui_tests").reset();
-        const std::unique_ptr<NativeApplication> app = NativeApplication::create("gui_tests");
-        const NativeSize size = app->measure_text(NativeFont{"", 12}, AnsiString("Wg"));
-        EXPECT_GT(size.width, 0) << "round " << round;
-        EXPECT_GT(size.height, 0) << "round " << round;
+    for (int round = 0; round < 4; ++round) {
+        qt::FontConfigurationLoader before_the_application;
+    }
+    const std::unique_ptr<NativeApplication> app = NativeApplication::create("gui_tests");
+    for (int round = 0; round < 4; ++round) {
+        qt::FontConfigurationLoader gone_while_reading;
+        gone_while_reading.application_started();
+    }
+    qt::FontConfigurationLoader loader;
+    loader.application_started();
+    loader.wait();
+    loader.wait();  // once done, waiting again returns at once
+    EXPECT_FALSE(QFontDatabase::families().isEmpty());
+    const NativeSize size = app->measure_text(NativeFont{"", 12}, AnsiString("Wg"));
+    EXPECT_GT(size.width, 0);
+    EXPECT_GT(size.height, 0);
+}
+
+// A thread reads the fonts only beside a window system's start-up.
+TEST(QtPlatformChoiceTest, OnlyAWindowSystemFirstIsOneToReadTheFontsBeside)
+{
+    const struct {
+        const char* qpa_platform;
+        const char* session_type;
+        bool expected;
+    } cases[] = {
+        {nullptr, "x11", true},
+        {nullptr, "wayland", true},
+        {"xcb", nullptr, true},
+        {"xcb:nograb", nullptr, true},
+        {"wayland-egl;xcb", nullptr, true},
+        {"offscreen", nullptr, false},
+        {"offscreen:configfile=screen.json;xcb", nullptr, false},
+        {"minimal", nullptr, false},
+        {";", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        ScopedEnvironment environment;
+        environment.set("QT_QPA_PLATFORM", c.qpa_platform);
+        environment.set("XDG_SESSION_TYPE", c.session_type);
+        EXPECT_EQ(qt::first_platform_has_window_system(), c.expected)
+            << (c.qpa_platform ? c.qpa_platform : "(unset)");
     }
 }
 
