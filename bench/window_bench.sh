@@ -70,14 +70,9 @@ stripped() {  # STRIP PROGRAM: a stripped copy in the work folder
 ours=$(stripped strip "$linux_build/app/big5_caption_demo")
 qt_widgets=$(stripped strip "$linux_build/bench/peers/peer_qt_widgets")
 qt_uiloader=$(stripped strip "$linux_build/bench/peers/peer_qt_uiloader")
+source "$here/variant_copies.sh"
 measured=(ours="$ours")
-for variant in "${variants[@]}"; do
-    name=${variant%%=*}
-    mkdir -p "$work/$name"  # each copy in its own folder: the variants share a file name
-    copy="$work/$name/$(basename "${variant#*=}")"
-    strip -o "$copy" "${variant#*=}"
-    measured+=("$name=$copy")
-done
+add_variant_copies "$work" "${variants[@]}"
 
 source "$here/../scripts/private_display.sh"
 start_xvfb "$work/xvfb.log" || { echo "window_bench.sh: Xvfb did not start" >&2; exit 1; }
