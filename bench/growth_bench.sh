@@ -27,12 +27,8 @@ here=$(dirname "$(realpath -- "$0")")
 
 work=$(mktemp -d /tmp/growth_bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-stripped() {  # PROGRAM: a stripped copy in the work folder
-    local copy="$work/bin/$(basename "$1")"
-    mkdir -p "$work/bin"
-    strip -o "$copy" "$1"
-    printf '%s' "$copy"
-}
+source "$here/stripped_copies.sh"
+stripped() { stripped_copy strip "$1" "$work/bin"; }  # PROGRAM
 ours=$(stripped "$build/bench/growth/growth_ours")
 formview=$(stripped "$build/tools/formview/formview")
 in_code=$(stripped "$build/bench/growth/growth_in_code")

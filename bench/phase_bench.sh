@@ -52,16 +52,11 @@ on_exit() {
 }
 trap on_exit EXIT
 
-stripped() {  # PROGRAM: a stripped copy in the work folder
-    local copy="$work/bin/$(basename "$1")"
-    mkdir -p "$work/bin"
-    strip -o "$copy" "$1"
-    printf '%s' "$copy"
-}
+source "$here/stripped_copies.sh"
+stripped() { stripped_copy strip "$1" "$work/bin"; }  # PROGRAM
 ours=$(stripped "$linux_build/app/big5_caption_demo")
 qt_widgets=$(stripped "$linux_build/bench/peers/peer_qt_widgets")
 qt_uiloader=$(stripped "$linux_build/bench/peers/peer_qt_uiloader")
-source "$here/variant_copies.sh"
 measured=(ours="$ours")
 add_variant_copies "$work" "${variants[@]}"
 

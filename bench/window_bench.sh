@@ -61,16 +61,11 @@ on_exit() {
 }
 trap on_exit EXIT
 
-stripped() {  # STRIP PROGRAM: a stripped copy in the work folder
-    local copy="$work/bin/$(basename "$2")"
-    mkdir -p "$work/bin"
-    "$1" -o "$copy" "$2"
-    printf '%s' "$copy"
-}
+source "$here/stripped_copies.sh"
+stripped() { stripped_copy "$1" "$2" "$work/bin"; }  # STRIP PROGRAM
 ours=$(stripped strip "$linux_build/app/big5_caption_demo")
 qt_widgets=$(stripped strip "$linux_build/bench/peers/peer_qt_widgets")
 qt_uiloader=$(stripped strip "$linux_build/bench/peers/peer_qt_uiloader")
-source "$here/variant_copies.sh"
 measured=(ours="$ours")
 add_variant_copies "$work" "${variants[@]}"
 
